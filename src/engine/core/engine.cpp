@@ -1,0 +1,411 @@
+// The frame loop, object registry, deferred destruction, delayed calls and routines.
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+
+namespace dm {
+namespace {
+Engine* gEngine = nullptr;
+constexpr double kInvokeSlack = 1e-6;
+}  // namespace
+
+Engine& Engine::Init(const EngineConfig& config) {
+  if (gEngine) Shutdown();
+  gEngine = new Engine();
+  gEngine->config_ = config;
+  Time::Reset();
+  SceneManager::ResetRuntime();
+  Random::InitState(config.seed);
+  return *gEngine;
+}
+
+void Engine::Shutdown() {
+  if (!gEngine) return;
+  Engine* e = gEngine;
+  for (auto& o : e->objects_) o->persistent_ = false;
+  e->DestroySceneObjects();
+  for (EngineSystem* s : std::vector<EngineSystem*>(e->systems_)) s->OnShutdown();
+  gEngine = nullptr;
+  delete e;
+}
+
+Engine& Engine::Get() {
+  if (!gEngine) Init();
+  return *gEngine;
+}
+
+bool Engine::Running() { return gEngine != nullptr; }
+
+void Engine::AddSystem(EngineSystem* system) {
+  if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void Engine::RemoveSystem(EngineSystem* system) {
+  systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+void Engine::Step(int frames) {
+  for (int i = 0; i < frames; ++i) Frame(config_.frameTime);
+}
+
+void Engine::Advance(double seconds) {
+  int frames = static_cast<int>(seconds / config_.frameTime + 0.5);
+  Step(std::max(frames, 1));
+}
+
+// ---- the frame ----
+
+void Engine::Frame(double realSeconds) {
+  realSeconds = std::max(0.0, realSeconds);
+  Time::unscaledDeltaTime = static_cast<float>(realSeconds);
+  Time::unscaledTime += static_cast<float>(realSeconds);
+  Time::realtimeSinceStartup += static_cast<float>(realSeconds);
+  double scaled = std::min(realSeconds, static_cast<double>(Time::maximumDeltaTime)) * std::max(0.0f, Time::timeScale);
+  Time::deltaTime = static_cast<float>(scaled);
+  Time::timeAsDouble += scaled;
+  Time::time = static_cast<float>(Time::timeAsDouble);
+  ++Time::frameCount;
+
+  for (EngineSystem* s : systems_) s->OnFrameStart();
+  RunStarts();
+  fixedAccumulator_ += scaled;
+  RunFixedSteps();
+  RunStarts();
+  RunUpdates(updates_, &Component::Update);
+  TickRoutines(Routine::Phase::Frame);
+  RunInvokes();
+  RunUpdates(lateUpdates_, &Component::LateUpdate);
+  for (EngineSystem* s : systems_) s->OnLateFrame();
+  for (EngineSystem* s : systems_) s->OnRender();
+  EndOfFrame();
+}
+
+void Engine::RunStarts() {
+  // Start may create components that need a Start of their own: loop until none is left.
+  while (!startQueue_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(startQueue_);
+    for (Component* c : batch) {
+      if (!c || c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void Engine::RunFixedSteps() {
+  const double step = Time::fixedDeltaTime;
+  const float frameDelta = Time::deltaTime;
+  while (fixedAccumulator_ + 1e-9 >= step) {
+    fixedAccumulator_ -= step;
+    Time::inFixedStep = true;
+    Time::deltaTime = Time::fixedDeltaTime;
+    Time::fixedTime += Time::fixedDeltaTime;
+    ++Time::fixedStepCount;
+    RunUpdates(fixedUpdates_, &Component::FixedUpdate);
+    for (EngineSystem* s : systems_) s->OnFixedStep(Time::fixedDeltaTime);
+    for (EngineSystem* s : systems_) s->OnPostFixedStep();
+    TickRoutines(Routine::Phase::Fixed);
+    Time::inFixedStep = false;
+  }
+  Time::deltaTime = frameDelta;
+}
+
+void Engine::RunUpdates(std::vector<Component*>& list, void (Component::*call)()) {
+  // Components added during the pass wait for the next frame, as Start must run first.
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->owner_->activeInHierarchy()) continue;
+    (c->*call)();
+  }
+}
+
+void Engine::Register(Component* c, unsigned flags) {
+  if (flags & GameObject::kUpdate) updates_.push_back(c);
+  if (flags & GameObject::kFixedUpdate) fixedUpdates_.push_back(c);
+  if (flags & GameObject::kLateUpdate) lateUpdates_.push_back(c);
+}
+
+void Engine::QueueStart(Component* c) { startQueue_.push_back(c); }
+
+GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
+  objects_.push_back(std::unique_ptr<GameObject>(new GameObject(name)));
+  GameObject* go = objects_.back().get();
+  go->activeInHierarchy_ = true;
+  if (parent) go->transform_.SetParent(parent, false);
+  return go;
+}
+
+// ---- destruction ----
+
+void Engine::QueueDestroy(GameObject* go, float delay) {
+  if (!go || go->destroyPending_) return;
+  if (delay > 0) {
+    destroys_.push_back({Ref<GameObject>(go), {}, Time::timeAsDouble + delay});
+    return;
+  }
+  go->destroyPending_ = true;
+  destroys_.push_back({Ref<GameObject>(go), {}, -1});
+}
+
+void Engine::QueueDestroy(Component* c, float delay) {
+  if (!c || c->destroyed_) return;
+  destroys_.push_back({{}, Ref<Component>(c), delay > 0 ? Time::timeAsDouble + delay : -1});
+}
+
+void Engine::EndOfFrame() {
+  std::vector<GameObject*> roots;
+  std::vector<Component*> comps;
+  std::vector<PendingDestroy> later;
+  for (PendingDestroy& d : destroys_) {
+    bool due = d.due < 0 || Time::timeAsDouble + kInvokeSlack >= d.due;
+    if (!due) {
+      later.push_back(d);
+    } else if (GameObject* go = d.object.Get()) {
+      go->destroyPending_ = true;
+      roots.push_back(go);
+    } else if (Component* c = d.component.Get()) {
+      comps.push_back(c);
+    }
+  }
+  destroys_ = std::move(later);
+  if (!roots.empty() || !comps.empty()) DestroyNow(std::move(roots), std::move(comps));
+  PurgeStoppedRoutines();
+  if (listsDirty_) CompactLists();
+  SceneManager::ProcessPendingLoad();
+  for (EngineSystem* s : systems_) s->OnFrameEnd();
+}
+
+void Engine::DestroySceneObjects() {
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_) {
+    if (!o->transform_.parent() && !o->persistent_) roots.push_back(o.get());
+  }
+  DestroyNow(std::move(roots), {});
+  destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(),
+                                 [](const PendingDestroy& d) { return !d.object && !d.component; }),
+                  destroys_.end());
+  PurgeStoppedRoutines();
+  CompactLists();
+}
+
+void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> components) {
+  // Collect whole subtrees, parents before children.
+  std::vector<GameObject*> dying;
+  for (GameObject* r : roots) {
+    if (std::find(dying.begin(), dying.end(), r) != dying.end()) continue;
+    std::vector<GameObject*> stack{r};
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      g->destroyPending_ = true;
+      dying.push_back(g);
+      for (Transform* c : g->transform_.children()) stack.push_back(c->gameObject());
+    }
+  }
+  for (GameObject* g : dying) {
+    for (auto& c : g->components_) components.push_back(c.get());
+  }
+  // OnDisable for all, then OnDestroy for all, so teardown code still sees its neighbours.
+  for (Component* c : components) {
+    if (c->destroyed_) continue;
+    if (c->enableCalled_) {
+      c->enableCalled_ = false;
+      c->OnDisable();
+    }
+  }
+  for (Component* c : components) {
+    if (c->destroyed_) continue;
+    c->destroyed_ = true;
+    if (c->awoken_) c->OnDestroy();
+    ForgetComponent(c);
+  }
+  // Components removed on their own (their object lives on).
+  for (Component* c : components) {
+    GameObject* g = c->owner_;
+    if (g->destroyPending_) continue;
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      if (g->components_[i].get() == c) {
+        c->EndLifetime();
+        g->components_.erase(g->components_.begin() + i);
+        g->componentMeta_.erase(g->componentMeta_.begin() + i);
+        break;
+      }
+    }
+  }
+  if (dying.empty()) return;
+  for (GameObject* g : dying) {
+    for (auto& c : g->components_) c->EndLifetime();
+    g->Kill();
+  }
+  for (GameObject* g : dying) {
+    Transform* p = g->transform_.parent();
+    if (p && !p->gameObject()->destroyPending_) {
+      auto& sib = p->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), &g->transform_), sib.end());
+    }
+  }
+  PurgeStoppedRoutines();
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_ && !o->LifetimeToken(); }),
+                 objects_.end());
+  // Later destructions of an OnDestroy may have queued more.
+  if (!destroys_.empty()) {
+    std::vector<GameObject*> more;
+    for (PendingDestroy& d : destroys_) {
+      if (d.due < 0 && d.object) more.push_back(d.object.Get());
+    }
+    if (!more.empty()) {
+      destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(),
+                                     [](const PendingDestroy& d) { return d.due < 0 && d.object; }),
+                      destroys_.end());
+      DestroyNow(std::move(more), {});
+    }
+  }
+}
+
+void Engine::ForgetComponent(Component* c) {
+  StopRoutines(c, nullptr);
+  CancelInvokes(c, nullptr);
+  for (auto* list : {&updates_, &fixedUpdates_, &lateUpdates_, &startQueue_}) {
+    for (Component*& e : *list) {
+      if (e == c) e = nullptr;
+    }
+  }
+  listsDirty_ = true;
+}
+
+void Engine::CompactLists() {
+  for (auto* list : {&updates_, &fixedUpdates_, &lateUpdates_, &startQueue_}) {
+    list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+  }
+  listsDirty_ = false;
+}
+
+// ---- delayed calls ----
+
+void Engine::ScheduleInvoke(Component* c, const std::string& name, double delay, double repeat) {
+  invokes_.push_back({Ref<Component>(c), c, name, Time::timeAsDouble + std::max(0.0, delay), repeat});
+}
+
+void Engine::CancelInvokes(const Component* c, const std::string* name) {
+  for (PendingInvoke& p : invokes_) {
+    if (p.key == c && (!name || p.name == *name)) p.cancelled = true;
+  }
+}
+
+bool Engine::HasInvokes(const Component* c, const std::string* name) const {
+  for (const PendingInvoke& p : invokes_) {
+    if (!p.cancelled && p.key == c && p.target && (!name || p.name == *name)) return true;
+  }
+  return false;
+}
+
+void Engine::RunInvokes() {
+  // Due calls in due order; calls scheduled while running wait for a later frame.
+  std::vector<size_t> due;
+  for (size_t i = 0; i < invokes_.size(); ++i) {
+    if (!invokes_[i].cancelled && Time::timeAsDouble + kInvokeSlack >= invokes_[i].due) due.push_back(i);
+  }
+  std::stable_sort(due.begin(), due.end(), [&](size_t a, size_t b) { return invokes_[a].due < invokes_[b].due; });
+  std::vector<std::pair<Ref<Component>, std::string>> calls;
+  for (size_t i : due) {
+    PendingInvoke& p = invokes_[i];
+    calls.push_back({p.target, p.name});
+    if (p.repeat > 0) {
+      p.due += p.repeat;
+      if (p.due + kInvokeSlack <= Time::timeAsDouble) p.due = Time::timeAsDouble + p.repeat;
+    } else {
+      p.cancelled = true;
+    }
+  }
+  for (auto& [target, name] : calls) {
+    Component* c = target.Get();
+    if (!c || c->destroyed_) continue;
+    if (!c->CallBound(name)) {
+      Log::Warning(Str("Trying to Invoke method: ", c->name(), ".", name, " couldn't be called."));
+    }
+  }
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+                                [](const PendingInvoke& p) { return p.cancelled || !p.target; }),
+                 invokes_.end());
+}
+
+// ---- routines ----
+
+RoutineId Engine::StartRoutine(Component* owner, Routine routine, const std::string& name) {
+  if (!routine.Valid()) return 0;
+  auto entry = std::make_unique<RunningRoutine>();
+  entry->id = nextRoutineId_++;
+  entry->owner = Ref<Component>(owner);
+  entry->key = owner;
+  entry->name = name;
+  entry->routine = std::move(routine);
+  RunningRoutine* raw = entry.get();
+  routines_.push_back(std::move(entry));
+  ++routineDepth_;
+  raw->routine.Begin();
+  --routineDepth_;
+  if (raw->routine.Done()) raw->stopped = true;
+  RoutineId id = raw->id;
+  if (routineDepth_ == 0) PurgeStoppedRoutines();
+  return id;
+}
+
+void Engine::StopRoutines(const Component* owner, const std::string* name) {
+  for (auto& r : routines_) {
+    if (r->key == owner && (!name || r->name == *name)) r->stopped = true;
+  }
+}
+
+void Engine::StopRoutine(RoutineId id) {
+  for (auto& r : routines_) {
+    if (r->id == id) r->stopped = true;
+  }
+}
+
+bool Engine::RoutineRunning(RoutineId id) const {
+  for (const auto& r : routines_) {
+    if (r->id == id) return !r->stopped;
+  }
+  return false;
+}
+
+void Engine::TickRoutines(Routine::Phase phase) {
+  ++routineDepth_;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    RunningRoutine* r = routines_[i].get();
+    if (r->stopped) continue;
+    if (!r->owner) {
+      r->stopped = true;
+      continue;
+    }
+    if (r->routine.Tick(phase)) r->stopped = true;
+  }
+  --routineDepth_;
+  if (routineDepth_ == 0) PurgeStoppedRoutines();
+}
+
+void Engine::PurgeStoppedRoutines() {
+  if (routineDepth_ > 0) return;
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const std::unique_ptr<RunningRoutine>& r) { return r->stopped; }),
+                  routines_.end());
+}
+
+void Engine::NotifySceneUnload() {
+  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->OnSceneUnload();
+}
+
+void Engine::NotifySceneLoaded() {
+  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->OnSceneLoaded();
+}
+
+}  // namespace dm

@@ -1,0 +1,120 @@
+// Engine: owns every scene object and runs the frame in a fixed order:
+// input; fixed steps (FixedUpdate, physics, physics notices) as many as the game time holds;
+// Update; routines; delayed calls; LateUpdate; render; end of frame (deferred destruction,
+// scene load, preference commit).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+
+namespace dm {
+
+struct EngineConfig {
+  bool headless = true;
+  double frameTime = 1.0 / 60.0;  // seconds per frame when the clock is fixed (headless, tests)
+  std::uint32_t seed = 0;         // random source seed; 0 picks one from the clock
+};
+
+class Engine {
+ public:
+  // Starts a fresh engine (clock, objects, routines, delayed calls); scene registrations stay.
+  static Engine& Init(const EngineConfig& config = {});
+  // Destroys every object (OnDisable, OnDestroy), tells the systems, clears state.
+  static void Shutdown();
+  static Engine& Get();
+  static bool Running();
+
+  const EngineConfig& config() const { return config_; }
+
+  // One frame whose real duration is REALSECONDS.
+  void Frame(double realSeconds);
+  // Frames at the configured fixed frame time.
+  void Step(int frames = 1);
+  // Frames until SECONDS of real (unscaled) time have passed at the fixed frame time.
+  void Advance(double seconds);
+
+  void AddSystem(EngineSystem* system);
+  void RemoveSystem(EngineSystem* system);
+
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // ---- used by GameObject, Component and SceneManager ----
+  GameObject* CreateObject(const std::string& name, Transform* parent);
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  void Register(Component* c, unsigned flags);
+  void QueueStart(Component* c);
+  void QueueDestroy(GameObject* go, float delay);
+  void QueueDestroy(Component* c, float delay);
+  // Destroys every object not kept across loads, now (scene change).
+  void DestroySceneObjects();
+
+  void ScheduleInvoke(Component* c, const std::string& name, double delay, double repeat);
+  void CancelInvokes(const Component* c, const std::string* name);
+  bool HasInvokes(const Component* c, const std::string* name) const;
+
+  RoutineId StartRoutine(Component* owner, Routine routine, const std::string& name);
+  void StopRoutines(const Component* owner, const std::string* name);
+  void StopRoutine(RoutineId id);
+  bool RoutineRunning(RoutineId id) const;
+
+  // Systems hear about scene changes through these (called by SceneManager).
+  void NotifySceneUnload();
+  void NotifySceneLoaded();
+
+ private:
+  struct PendingInvoke {
+    Ref<Component> target;
+    const Component* key;  // identity for cancelling, valid while target lives
+    std::string name;
+    double due;
+    double repeat;  // 0: once
+    bool cancelled = false;
+  };
+  struct RunningRoutine {
+    RoutineId id;
+    Ref<Component> owner;
+    const Component* key;
+    std::string name;
+    Routine routine;
+    bool stopped = false;
+  };
+  struct PendingDestroy {
+    Ref<GameObject> object;
+    Ref<Component> component;
+    double due;
+  };
+
+  Engine() = default;
+  void RunStarts();
+  void RunFixedSteps();
+  void RunUpdates(std::vector<Component*>& list, void (Component::*call)());
+  void TickRoutines(Routine::Phase phase);
+  void RunInvokes();
+  void EndOfFrame();
+  void DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> components);
+  void ForgetComponent(Component* c);
+  void CompactLists();
+  void PurgeStoppedRoutines();
+
+  EngineConfig config_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<EngineSystem*> systems_;
+  std::vector<Component*> updates_, fixedUpdates_, lateUpdates_, startQueue_;
+  std::vector<PendingInvoke> invokes_;
+  std::vector<std::unique_ptr<RunningRoutine>> routines_;
+  std::vector<PendingDestroy> destroys_;
+  double fixedAccumulator_ = 0;
+  RoutineId nextRoutineId_ = 1;
+  int routineDepth_ = 0;
+  bool listsDirty_ = false;
+  bool quitRequested_ = false;
+};
+
+}  // namespace dm

@@ -1,0 +1,177 @@
+// Scene registry and end-of-frame loading.
+#include "engine/core/scene_manager.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace dm {
+namespace {
+struct Entry {
+  std::string name;
+  int buildIndex;
+  SceneManager::Builder builder;
+};
+
+struct State {
+  std::vector<Entry> scenes;
+  Scene active;
+  int pendingIndex = -1;
+  std::shared_ptr<AsyncOperation> pendingOp;
+  int asyncFramesLeft = 0;
+  std::map<int, SceneManager::LoadedListener> listeners;
+  int nextListener = 1;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+const Entry* FindByName(const std::string& name) {
+  for (const Entry& e : S().scenes) {
+    if (e.name == name) return &e;
+  }
+  return nullptr;
+}
+
+const Entry* FindByIndex(int index) {
+  for (const Entry& e : S().scenes) {
+    if (e.buildIndex == index) return &e;
+  }
+  return nullptr;
+}
+
+// An asynchronous load shows progress for this many frames before it swaps scenes.
+constexpr int kAsyncFrames = 4;
+
+std::shared_ptr<AsyncOperation> Queue(const Entry* e, bool async) {
+  State& s = S();
+  if (s.pendingOp && !s.pendingOp->isDone) s.pendingOp->isDone = true;  // superseded
+  s.pendingIndex = e->buildIndex;
+  s.pendingOp = std::make_shared<AsyncOperation>();
+  s.asyncFramesLeft = async ? kAsyncFrames : 0;
+  return s.pendingOp;
+}
+}  // namespace
+
+void SceneManager::Register(const std::string& name, int buildIndex, Builder builder) {
+  State& s = S();
+  if (buildIndex < 0) {
+    buildIndex = 0;
+    for (const Entry& e : s.scenes) buildIndex = std::max(buildIndex, e.buildIndex + 1);
+  }
+  s.scenes.erase(std::remove_if(s.scenes.begin(), s.scenes.end(),
+                                [&](const Entry& e) { return e.name == name || e.buildIndex == buildIndex; }),
+                 s.scenes.end());
+  s.scenes.push_back({name, buildIndex, std::move(builder)});
+}
+
+void SceneManager::ClearRegistrations() { S().scenes.clear(); }
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(S().scenes.size()); }
+
+Scene SceneManager::GetSceneByName(const std::string& name) {
+  const Entry* e = FindByName(name);
+  return e ? Scene{e->name, e->buildIndex} : Scene{};
+}
+
+Scene SceneManager::GetSceneByBuildIndex(int index) {
+  const Entry* e = FindByIndex(index);
+  return e ? Scene{e->name, e->buildIndex} : Scene{};
+}
+
+bool SceneManager::LoadScene(const std::string& name) {
+  const Entry* e = FindByName(name);
+  if (!e) {
+    Log::Error(Str("Scene '", name, "' couldn't be loaded because it has not been registered."));
+    return false;
+  }
+  Queue(e, false);
+  return true;
+}
+
+bool SceneManager::LoadScene(int buildIndex) {
+  const Entry* e = FindByIndex(buildIndex);
+  if (!e) {
+    Log::Error(Str("Scene with build index ", buildIndex, " couldn't be loaded because it has not been registered."));
+    return false;
+  }
+  Queue(e, false);
+  return true;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+  const Entry* e = FindByName(name);
+  if (!e) {
+    Log::Error(Str("Scene '", name, "' couldn't be loaded because it has not been registered."));
+    return nullptr;
+  }
+  return Queue(e, true);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+  const Entry* e = FindByIndex(buildIndex);
+  if (!e) {
+    Log::Error(Str("Scene with build index ", buildIndex, " couldn't be loaded because it has not been registered."));
+    return nullptr;
+  }
+  return Queue(e, true);
+}
+
+Scene SceneManager::GetActiveScene() { return S().active; }
+
+int SceneManager::AddSceneLoadedListener(LoadedListener listener) {
+  int id = S().nextListener++;
+  S().listeners[id] = std::move(listener);
+  return id;
+}
+
+void SceneManager::RemoveSceneLoadedListener(int id) { S().listeners.erase(id); }
+
+bool SceneManager::ProcessPendingLoad() {
+  State& s = S();
+  if (s.pendingIndex < 0) return false;
+  if (s.asyncFramesLeft > 0) {
+    --s.asyncFramesLeft;
+    s.pendingOp->progress = 0.9f * (1.0f - static_cast<float>(s.asyncFramesLeft) / kAsyncFrames);
+    return false;
+  }
+  if (!s.pendingOp->allowSceneActivation) {
+    s.pendingOp->progress = 0.9f;
+    return false;
+  }
+  const Entry* e = FindByIndex(s.pendingIndex);
+  auto op = s.pendingOp;
+  s.pendingIndex = -1;
+  s.pendingOp.reset();
+  if (!e) return false;
+  Builder builder = e->builder;  // the registry may change while building
+  Scene scene{e->name, e->buildIndex};
+
+  Engine& engine = Engine::Get();
+  engine.NotifySceneUnload();
+  engine.DestroySceneObjects();
+  s.active = scene;
+  if (builder) builder();
+  engine.NotifySceneLoaded();
+  op->progress = 1;
+  op->isDone = true;
+  Log::Info(Str("Loaded scene '", scene.name, "'."));
+  auto listeners = s.listeners;
+  for (auto& [id, l] : listeners) {
+    if (l) l(scene);
+  }
+  return true;
+}
+
+void SceneManager::ResetRuntime() {
+  State& s = S();
+  s.active = {};
+  s.pendingIndex = -1;
+  s.pendingOp.reset();
+  s.listeners.clear();
+}
+
+}  // namespace dm

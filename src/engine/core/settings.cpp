@@ -1,0 +1,117 @@
+// Layered settings.
+#include "engine/core/settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/core/log.h"
+
+namespace dm {
+namespace {
+struct Value {
+  std::string text;
+  Settings::Source source;
+};
+std::map<std::string, Value>& Values() {
+  static std::map<std::string, Value> values;
+  return values;
+}
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(" \t\r\n");
+  return s.substr(a, b - a + 1);
+}
+
+std::string EnvName(const std::string& key) {
+  std::string name = "DUSTMARK_";
+  for (char c : key) name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(c)) : '_';
+  return name;
+}
+}  // namespace
+
+bool Settings::LoadFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) return false;
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    std::string t = Trim(line);
+    if (t.empty() || t[0] == '#' || t[0] == ';' || t[0] == '[') continue;
+    size_t eq = t.find('=');
+    if (eq == std::string::npos || Trim(t.substr(0, eq)).empty()) {
+      Log::Warning(Str("Settings file ", file.string(), " line ", number, " is not 'key = value'; skipped."));
+      continue;
+    }
+    Set(Trim(t.substr(0, eq)), Trim(t.substr(eq + 1)), Source::File);
+  }
+  return true;
+}
+
+void Settings::Set(const std::string& key, const std::string& value, Source source) {
+  auto it = Values().find(key);
+  if (it != Values().end() && it->second.source > source) return;  // a stronger layer holds it
+  Values()[key] = {value, source};
+}
+
+void Settings::Clear() { Values().clear(); }
+
+std::optional<std::string> Settings::Raw(const std::string& key) {
+  auto it = Values().find(key);
+  if (it != Values().end() && it->second.source >= Source::Environment) return it->second.text;
+  if (const char* env = std::getenv(EnvName(key).c_str())) return std::string(env);
+  if (it != Values().end()) return it->second.text;
+  return std::nullopt;
+}
+
+std::string Settings::GetString(const std::string& key, const std::string& fallback) {
+  return Raw(key).value_or(fallback);
+}
+
+int Settings::GetInt(const std::string& key, int fallback) {
+  auto raw = Raw(key);
+  if (!raw) return fallback;
+  char* end = nullptr;
+  long v = std::strtol(raw->c_str(), &end, 10);
+  if (raw->empty() || *end != '\0' || v < INT32_MIN || v > INT32_MAX) {
+    Log::Warning(Str("Setting '", key, "' = '", *raw, "' is not a whole number; using ", fallback, "."));
+    return fallback;
+  }
+  return static_cast<int>(v);
+}
+
+float Settings::GetFloat(const std::string& key, float fallback) {
+  auto raw = Raw(key);
+  if (!raw) return fallback;
+  char* end = nullptr;
+  float v = std::strtof(raw->c_str(), &end);
+  if (raw->empty() || *end != '\0' || !std::isfinite(v)) {
+    Log::Warning(Str("Setting '", key, "' = '", *raw, "' is not a number; using ", fallback, "."));
+    return fallback;
+  }
+  return v;
+}
+
+bool Settings::GetBool(const std::string& key, bool fallback) {
+  auto raw = Raw(key);
+  if (!raw) return fallback;
+  std::string v = *raw;
+  std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (v == "1" || v == "true" || v == "yes" || v == "on") return true;
+  if (v == "0" || v == "false" || v == "no" || v == "off") return false;
+  Log::Warning(Str("Setting '", key, "' = '", *raw, "' is not true or false; using ", fallback ? "true" : "false", "."));
+  return fallback;
+}
+
+std::filesystem::path Settings::DefaultFile() {
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return std::filesystem::path(x) / "dustmark/settings.ini";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".config/dustmark/settings.ini";
+  return "settings.ini";
+}
+
+}  // namespace dm

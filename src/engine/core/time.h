@@ -1,0 +1,35 @@
+// The game clock. Game time advances by the frame's (capped) real time times timeScale;
+// with timeScale 0 no fixed step runs and game-time waits stand still. Unscaled time goes on.
+#pragma once
+
+#include <cstdint>
+
+namespace dm {
+
+struct Time {
+  static inline float time = 0;               // game seconds since start
+  static inline double timeAsDouble = 0;      // the same, without float drift (waits use it)
+  static inline float deltaTime = 0;          // game seconds this frame (fixedDeltaTime inside a fixed step)
+  static inline float fixedDeltaTime = 0.02f;  // seconds per physics step (50 Hz)
+  static inline float fixedTime = 0;          // game seconds of the last fixed step
+  static inline float timeScale = 1;          // 0 freezes the game; 1 is real speed
+  static inline float unscaledDeltaTime = 0;  // real seconds this frame
+  static inline float unscaledTime = 0;       // real seconds since start
+  static inline float realtimeSinceStartup = 0;
+  static inline float maximumDeltaTime = 1.0f / 3.0f;  // cap on one frame's game time
+  static inline std::int64_t frameCount = 0;
+  static inline std::int64_t fixedStepCount = 0;  // whole physics ticks since start
+  static inline bool inFixedStep = false;
+
+  static void Reset() {
+    timeAsDouble = 0;
+    time = deltaTime = fixedTime = unscaledDeltaTime = unscaledTime = realtimeSinceStartup = 0;
+    fixedDeltaTime = 0.02f;
+    timeScale = 1;
+    maximumDeltaTime = 1.0f / 3.0f;
+    frameCount = fixedStepCount = 0;
+    inFixedStep = false;
+  }
+};
+
+}  // namespace dm
