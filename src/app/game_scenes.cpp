@@ -1,0 +1,16 @@
+// Scene registration: the first scene (index 0), the menu (index 1, "Menu"), then the
+// race scenes. The scenes' contents come from src/content.
+#include "app/game_scenes.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+
+namespace dm::app {
+
+void RegisterGameScenes() {
+  SceneManager::Register("First", 0, [] { Log::Info("First scene started."); });
+  SceneManager::Register("Menu", 1, [] { Log::Info("Menu scene started."); });
+}
+
+}  // namespace dm::app

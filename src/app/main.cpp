@@ -1,0 +1,134 @@
+// dustmark: the game's command line. Sets up logging, settings, the preference store and
+// the scenes, then runs in a window, headless, or through a scenario file.
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "app/game_scenes.h"
+#include "app/headless_runner.h"
+#include "app/prefs_system.h"
+#include "app/run_options.h"
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/settings.h"
+#include "engine/prefs/player_prefs.h"
+#ifdef DUSTMARK_HAVE_WINDOW
+#include "app/window_runner.h"
+#endif
+#ifdef DUSTMARK_HAVE_SCENARIOS
+#include "app/scenario_runner.h"
+#endif
+
+namespace {
+
+void OnSignal(int) { dm::app::RequestStop(); }
+
+bool ApplySetting(const std::string& pair) {
+  size_t eq = pair.find('=');
+  if (eq == std::string::npos || eq == 0) {
+    dm::Log::Error("--set takes key=value, got '" + pair + "'.");
+    return false;
+  }
+  dm::Settings::Set(pair.substr(0, eq), pair.substr(eq + 1), dm::Settings::Source::CommandLine);
+  return true;
+}
+
+bool WantsWindow(const dm::app::RunOptions& o) {
+  if (!o.scenario.empty()) return false;
+  if (!o.screenshot.empty()) return true;  // screenshots render even without a display
+  if (o.headless) return false;
+#ifdef DUSTMARK_HAVE_WINDOW
+  if (!dm::app::DisplayAvailable()) {
+    dm::Log::Warning("No display found (DISPLAY and WAYLAND_DISPLAY are not set): running headless. "
+                     "Pass --headless to say so, or run under a desktop session or xvfb-run.");
+    return false;
+  }
+  return true;
+#else
+  dm::Log::Warning("This build has no window support: running headless.");
+  return false;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  dm::app::RunOptions options;
+  std::string settingsFile;
+  std::vector<std::string> sets;
+
+  CLI::App cli{"Dustmark: arcade truck racing.\n"
+               "Without options it opens a window and starts at the menu."};
+  cli.add_flag("--headless", options.headless, "Run without window or sound: fixed frame time, as fast as possible");
+  cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--seconds", options.seconds, "Stop after S seconds of frame time")->check(CLI::NonNegativeNumber);
+  cli.add_option("--seed", options.seed, "Seed of the random source (same seed, same race)");
+  cli.add_option("--frame-time", options.frameTime, "Fixed seconds per frame (default 1/60 when headless)")
+      ->check(CLI::Range(0.001, 0.5));
+  cli.add_option("--data-dir", options.dataDir, "Folder of the saved profile (default: $XDG_DATA_HOME/dustmark)");
+  cli.add_option("--log-file", options.logFile, "Also write the log to FILE");
+  cli.add_option("--settings", settingsFile, "Settings file of key = value lines (default: $XDG_CONFIG_HOME/dustmark/settings.ini)");
+  cli.add_option("--set", sets, "Override one setting: --set key=value (repeatable)");
+  cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to FILE (use with --frames)");
+  cli.add_option("--scenario", options.scenario, "Run the scenario FILE headless; exit 0 when every expectation holds")
+      ->check(CLI::ExistingFile);
+  CLI11_PARSE(cli, argc, argv);
+
+  if (!options.logFile.empty()) dm::Log::OpenFile(options.logFile);
+  std::filesystem::path settingsPath = settingsFile.empty() ? dm::Settings::DefaultFile() : std::filesystem::path(settingsFile);
+  if (!dm::Settings::LoadFile(settingsPath) && !settingsFile.empty()) {
+    dm::Log::Warning("Settings file " + settingsFile + " could not be read; using defaults.");
+  }
+  for (const std::string& s : sets) {
+    if (!ApplySetting(s)) return 2;
+  }
+  if (auto assets = dm::Settings::Raw("assets_dir")) dm::Resources::SetAssetsRoot(*assets);
+
+  bool window = WantsWindow(options);
+  dm::Application::SetHeadless(!window);
+  if (options.frameTime <= 0 && !window) options.frameTime = 1.0 / 60.0;
+
+  std::filesystem::path dataDir = options.dataDir.empty() ? dm::PlayerPrefs::DefaultDataDir() : std::filesystem::path(options.dataDir);
+  dm::PlayerPrefs::Open(dataDir);
+
+  dm::EngineConfig config;
+  config.headless = !window;
+  config.frameTime = options.frameTime > 0 ? options.frameTime : 1.0 / 60.0;
+  config.seed = options.seed;
+  dm::Engine& engine = dm::Engine::Init(config);
+  dm::app::PrefsSystem prefsSystem;
+  engine.AddSystem(&prefsSystem);
+  dm::Log::Info(dm::Str("Dustmark starting ", window ? "in a window" : "headless", ", seed ", dm::Random::seed(),
+                        ", profile in ", dataDir.string()));
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  dm::app::RegisterGameScenes();
+  dm::SceneManager::LoadScene(0);
+
+  int code = 0;
+#ifdef DUSTMARK_HAVE_SCENARIOS
+  if (!options.scenario.empty()) {
+    code = dm::app::RunScenario(options.scenario, options);
+  } else
+#endif
+  {
+#ifdef DUSTMARK_HAVE_WINDOW
+    code = window ? dm::app::RunWindowed(options) : dm::app::RunHeadless(options);
+#else
+    code = dm::app::RunHeadless(options);
+#endif
+  }
+  dm::Engine::Shutdown();
+  dm::PlayerPrefs::Close();
+  return code;
+}

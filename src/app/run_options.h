@@ -1,0 +1,21 @@
+// What the command line asks of one run of the game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace dm::app {
+
+struct RunOptions {
+  bool headless = false;
+  long frames = -1;         // stop after this many frames; -1: no limit
+  double seconds = -1;      // stop after this many seconds of frame time; -1: no limit
+  std::uint32_t seed = 0;   // 0: a seed from the clock
+  std::string dataDir;      // empty: the user's data folder
+  std::string logFile;      // empty: stderr only
+  std::string screenshot;   // PNG written after the last frame; empty: none
+  std::string scenario;     // scenario file to run; empty: none
+  double frameTime = -1;    // fixed seconds per frame; -1: 1/60 headless, real time in a window
+};
+
+}  // namespace dm::app

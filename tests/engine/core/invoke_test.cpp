@@ -1,0 +1,89 @@
+// Delayed calls by name: due time, repetition, cancelling, survival of deactivation,
+// and messages sent by name.
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine_fixture.h"
+
+namespace dm {
+namespace {
+
+struct Caller : Component {
+  int calls = 0;
+  float calledAt = -1;
+  void Awake() override {
+    Bind("Ping", [this] {
+      ++calls;
+      calledAt = Time::time;
+    });
+  }
+};
+
+using InvokeTest = test::EngineTest;
+
+TEST_F(InvokeTest, FiresOnceAtTheRightGameTime) {
+  auto* c = GameObject::Create("c")->AddComponent<Caller>();
+  c->Invoke("Ping", 2.0f);
+  EXPECT_TRUE(c->IsInvoking("Ping"));
+  Simulate(1.9);
+  EXPECT_EQ(c->calls, 0);
+  Simulate(0.2);
+  EXPECT_EQ(c->calls, 1);
+  EXPECT_NEAR(c->calledAt, 2.0f, 1.5f / 60);
+  Simulate(3);
+  EXPECT_EQ(c->calls, 1);
+  EXPECT_FALSE(c->IsInvoking("Ping"));
+}
+
+TEST_F(InvokeTest, IsNotCancelledWhenItsPanelIsHidden) {
+  GameObject* panel = GameObject::Create("WatchVideoPanel");
+  auto* c = panel->AddComponent<Caller>();
+  c->Invoke("Ping", 1.0f);
+  panel->SetActive(false);  // a page change hides the panel
+  Simulate(1.1);
+  EXPECT_EQ(c->calls, 1);
+}
+
+TEST_F(InvokeTest, StandsStillAtTimeScaleZero) {
+  auto* c = GameObject::Create("c")->AddComponent<Caller>();
+  c->Invoke("Ping", 0.5f);
+  Time::timeScale = 0;
+  Simulate(2);
+  EXPECT_EQ(c->calls, 0);
+  Time::timeScale = 1;
+  Simulate(0.6);
+  EXPECT_EQ(c->calls, 1);
+}
+
+TEST_F(InvokeTest, RepeatsUntilCancelled) {
+  auto* c = GameObject::Create("c")->AddComponent<Caller>();
+  c->InvokeRepeating("Ping", 0.5f, 1.0f);
+  Simulate(3.6);  // at 0.5, 1.5, 2.5, 3.5
+  EXPECT_EQ(c->calls, 4);
+  c->CancelInvoke("Ping");
+  Simulate(3);
+  EXPECT_EQ(c->calls, 4);
+  EXPECT_FALSE(c->IsInvoking());
+}
+
+TEST_F(InvokeTest, EndsWithItsComponentAndWarnsOnUnknownNames) {
+  auto* c = GameObject::Create("c")->AddComponent<Caller>();
+  c->Invoke("Missing", 0.1f);
+  Simulate(0.2);
+  EXPECT_TRUE(Log::Contains("Missing couldn't be called"));
+  c->Invoke("Ping", 0.5f);
+  Destroy(c->gameObject());
+  Simulate(1);  // must not call into a destroyed component
+  SUCCEED();
+}
+
+TEST_F(InvokeTest, SendMessageCallsEveryComponentThatBoundTheName) {
+  GameObject* go = GameObject::Create("go");
+  auto* a = go->AddComponent<Caller>();
+  auto* b = go->AddComponent<Caller>();
+  EXPECT_EQ(go->SendMessage("Ping"), 2);
+  EXPECT_EQ(a->calls + b->calls, 2);
+  EXPECT_EQ(go->SendMessage("Nothing"), 0);
+}
+
+}  // namespace
+}  // namespace dm
