@@ -1,0 +1,57 @@
+// AudioClip: a block of PCM samples (mono or interleaved multi-channel) with its rate,
+// loaded from a WAV file or made from generated samples. Shared by sources that play it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace dm {
+
+class AudioClip;
+using AudioClipPtr = std::shared_ptr<AudioClip>;
+
+class AudioClip {
+ public:
+  // Samples are interleaved frames of CHANNELS values; FREQUENCY in frames per second.
+  // Floats are clamped to [-1, 1]. Null (with a warning) for no channels, a rate of 0
+  // or a sample count that is not a whole number of frames.
+  static AudioClipPtr FromFloat(std::string name, std::span<const float> samples, int channels, int frequency);
+  static AudioClipPtr FromInt16(std::string name, std::span<const std::int16_t> samples, int channels,
+                                int frequency);
+  // RIFF WAVE with integer PCM (8, 16, 24, 32 bit) or 32-bit float. Null, with a warning
+  // saying what was wrong, for a missing or broken file.
+  static AudioClipPtr LoadWav(const std::filesystem::path& path);
+  // The same from bytes already in memory; NAME is used in messages.
+  static AudioClipPtr DecodeWav(std::string name, std::span<const std::uint8_t> bytes);
+
+  ~AudioClip();
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+
+  const std::string& name() const { return name_; }
+  int channels() const { return channels_; }
+  int frequency() const { return frequency_; }
+  // Frames (samples per channel).
+  int samples() const { return static_cast<int>(data_.size() / static_cast<size_t>(channels_)); }
+  // Seconds at pitch 1.
+  float length() const { return static_cast<float>(samples()) / static_cast<float>(frequency_); }
+  // Interleaved 16-bit samples, as the device receives them.
+  const std::vector<std::int16_t>& data() const { return data_; }
+  // Process-unique, never reused: the device caches its buffer under it.
+  std::uint64_t id() const { return id_; }
+
+ private:
+  AudioClip(std::string name, std::vector<std::int16_t> data, int channels, int frequency);
+
+  std::string name_;
+  std::vector<std::int16_t> data_;
+  int channels_ = 1;
+  int frequency_ = 44100;
+  std::uint64_t id_ = 0;
+};
+
+}  // namespace dm
