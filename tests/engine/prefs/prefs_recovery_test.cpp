@@ -50,7 +50,7 @@ TEST_F(PrefsFileTest, AValueSetButNotCommittedIsNotOnDiskAfterACrash) {
 TEST_F(PrefsFileTest, AProcessKilledMidStreamLosesAtMostItsLastFrame) {
   std::mt19937 rng(20240611);
   std::int32_t lastCounter = 0;
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < 10; ++round) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t child = Fork([&] {
