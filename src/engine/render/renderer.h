@@ -1,0 +1,77 @@
+// Renderer: the engine system that draws each frame (OnRender): cameras in depth order,
+// opaque then transparent, sky, particles, skid strips, 3D text, image effects, then the UI
+// draw list. Two kinds: OpenGL (needs the window's context) and the null renderer of
+// headless runs, which walks the same scene and counts what it would draw, with no GL.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+
+namespace dm {
+
+// What the last frame drew (the null renderer counts the same calls it would make).
+struct RenderStats {
+  int cameras = 0;
+  int drawCalls = 0;
+  int triangles = 0;
+  int renderersVisible = 0;  // mesh renderers that passed layer and frustum culling
+  int renderersCulled = 0;
+  int uiQuads = 0;
+  int particles = 0;
+};
+
+// A picture read back from the renderer: rows top first, 4 bytes per pixel (RGBA).
+struct Image {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  bool empty() const { return rgba.empty(); }
+  // Channels 0..255 of the pixel at (X, Y) counted from the top-left.
+  std::uint32_t PixelRGBA(int x, int y) const;
+  std::uint8_t Channel(int x, int y, int channel) const { return rgba[(static_cast<size_t>(y) * width + x) * 4 + channel]; }
+};
+
+// Writes IMAGE as a PNG file (folders are created). False with a logged reason.
+bool SavePng(const Image& image, const std::filesystem::path& path);
+
+class Renderer : public EngineSystem {
+ public:
+  ~Renderer() override;
+
+  // The installed renderer, or null.
+  static Renderer* Current();
+  // Installs the null renderer into the current engine (replacing any other).
+  static Renderer* InstallNull();
+  // Installs the OpenGL renderer; needs the window's context current (SdlWindow::Open).
+  // Null, with the reason logged, when shaders or the context fail.
+  static Renderer* InstallOpenGl();
+  // Removes and frees the renderer (and its GL objects, while the context still exists).
+  static void Uninstall();
+
+  virtual bool drawsPixels() const = 0;
+  const RenderStats& stats() const { return stats_; }
+  long long framesRendered() const { return frames_; }
+
+  // Writes the next rendered frame to PATH as PNG (after that frame's UI). The null
+  // renderer logs that it has no picture. Returns false when it cannot.
+  bool RequestScreenshot(const std::filesystem::path& path);
+  // The last rendered frame's picture (window size); empty for the null renderer.
+  virtual Image ReadPixels() { return {}; }
+  // Pixels of a render-target texture as last drawn; empty for the null renderer.
+  virtual Image ReadTexture(const class Texture&) { return {}; }
+
+  void OnShutdown() override;
+
+ protected:
+  Renderer() = default;
+  // Writes the pending screenshot; called by a drawing renderer after a frame.
+  void FinishScreenshot();
+  RenderStats stats_;
+  long long frames_ = 0;
+  std::filesystem::path pendingScreenshot_;
+};
+
+}  // namespace dm
