@@ -14,6 +14,7 @@ class AudioListener : public Component {
   // The listener sounds are heard from: the latest enabled one, or null (then the origin).
   static AudioListener* active();
 
+  ~AudioListener() override;
   void OnEnable() override;
   void OnDisable() override;
 };

@@ -27,12 +27,13 @@ class AudioSource : public Component {
 
   // Starts `clip` from the beginning (restarts it when already playing).
   void Play();
+  // Stops the main clip and every one-shot of this source.
   void Stop();
-  // Holds the main clip where it is; UnPause goes on from there.
+  // Holds the main clip and the one-shots where they are; UnPause goes on from there.
   void Pause();
   void UnPause();
-  // Plays CLIP once over whatever plays; not affected by Stop of the main clip's state,
-  // but by the source's volume, pitch and position. A null clip plays nothing.
+  // Plays ONESHOT once over whatever plays, at the source's volume times VOLUMESCALE, its
+  // pitch and position. A null clip plays nothing.
   void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1);
 
   // The main clip is playing (not paused, not run out). One-shots are not counted.
