@@ -1,0 +1,64 @@
+// The frame's latch and the scripted release schedule.
+#include "engine/input/input_system.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/input/sdl_input.h"
+
+namespace dm {
+namespace {
+InputSystem* gSystem = nullptr;
+
+struct Holder {
+  InputSystem system;
+  Holder() { gSystem = &system; }
+  ~Holder() { gSystem = nullptr; }
+};
+
+Holder& TheHolder() {
+  static Holder holder;
+  return holder;
+}
+}  // namespace
+
+InputSystem& InputSystem::Get() {
+  InputSystem& s = TheHolder().system;
+  if (!s.attached_) s.Attach();
+  return s;
+}
+
+bool InputSystem::Attached() { return gSystem && gSystem->attached_; }
+
+InputSystem::~InputSystem() = default;
+
+void InputSystem::Attach() {
+  attached_ = true;
+  state_ = InputState{};
+  releases_.clear();
+  Engine::Get().AddSystem(this);
+}
+
+void InputSystem::ConnectWindow() { SdlInput::Connect(); }
+
+void InputSystem::ScheduleRelease(KeyCode key, double untilGameTime) {
+  releases_.push_back(Release{key, untilGameTime});
+}
+
+void InputSystem::OnFrameStart() {
+  SdlInput::Poll(state_);
+  std::erase_if(releases_, [this](Release& r) {
+    if (!r.seen || Time::timeAsDouble + 1e-9 < r.until) return false;
+    state_.KeyEvent(r.key, false);
+    return true;
+  });
+  state_.Latch(Time::unscaledDeltaTime);
+  for (Release& r : releases_) r.seen = true;
+}
+
+void InputSystem::OnShutdown() {
+  attached_ = false;
+  state_ = InputState{};
+  releases_.clear();
+}
+
+}  // namespace dm
