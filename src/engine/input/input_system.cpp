@@ -40,8 +40,8 @@ void InputSystem::Attach() {
 
 void InputSystem::ConnectWindow() { SdlInput::Connect(); }
 
-void InputSystem::ScheduleRelease(KeyCode key, double untilGameTime) {
-  releases_.push_back(Release{key, untilGameTime});
+void InputSystem::ScheduleRelease(KeyCode key, double heldSeconds) {
+  releases_.push_back(Release{key, heldSeconds});
 }
 
 void InputSystem::OnFrameStart() {
@@ -52,7 +52,13 @@ void InputSystem::OnFrameStart() {
     return true;
   });
   state_.Latch(Time::unscaledDeltaTime);
-  for (Release& r : releases_) r.seen = true;
+  // The hold is counted from the first frame that sees the press, so a hold of S seconds
+  // is read as held for S seconds of frames.
+  for (Release& r : releases_) {
+    if (r.seen) continue;
+    r.seen = true;
+    r.until = Time::timeAsDouble + r.seconds;
+  }
 }
 
 void InputSystem::OnShutdown() {

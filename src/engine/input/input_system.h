@@ -25,9 +25,9 @@ class InputSystem : public EngineSystem {
 
   InputState& state() { return state_; }
 
-  // Releases KEY once a frame has seen it pressed and game time has reached UNTILGAMETIME
-  // (scripted taps and holds).
-  void ScheduleRelease(KeyCode key, double untilGameTime);
+  // Releases KEY once it has been seen held for HELDSECONDS of game time, counted from the
+  // first frame that sees it; 0 releases it at the frame after (scripted taps and holds).
+  void ScheduleRelease(KeyCode key, double heldSeconds);
   // Forgets scheduled releases (the keys stay as they are).
   void CancelScheduledReleases() { releases_.clear(); }
 
@@ -39,7 +39,8 @@ class InputSystem : public EngineSystem {
  private:
   struct Release {
     KeyCode key;
-    double until;
+    double seconds;
+    double until = 0;   // game time of the release, once seen
     bool seen = false;  // a latch has shown the press
   };
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 #include "engine/input/input_axes.h"
 #include "engine/input/input_system.h"
 
@@ -21,7 +20,7 @@ void ScriptedInput::Tap(KeyCode key) { Hold(key, 0); }
 void ScriptedInput::Hold(KeyCode key, float seconds) {
   InputSystem& sys = InputSystem::Get();
   sys.state().KeyEvent(key, true);
-  sys.ScheduleRelease(key, Time::timeAsDouble + std::max(0.0f, seconds));
+  sys.ScheduleRelease(key, std::max(0.0f, seconds));
 }
 
 void ScriptedInput::SetAxis(std::string_view name, float value) {
