@@ -223,15 +223,25 @@ void PlaceRaceMarkers(const TrackContext& ctx, TrackGeometry& out) {
     out.brakeZones.push_back(z);
   }
 
-  // Cinematic camera spots every 100 m, alternating sides, above the land.
+  // Cinematic camera spots every 100 m, alternating sides, above the land and never on
+  // another stretch of road (the figure of eight crosses itself).
   {
     int side = 1;
     for (float d = 50; d < length; d += 100, side = -side) {
-      LinePoint p = line.At(d);
-      float off = ctx.profile.BarrierOffset(d, side) + 12.0f;
-      Vector3 at = p.position + p.right * (side * off);
-      at.y = std::max(p.position.y + 6.0f, ctx.field.Height(at.x, at.z) + 3.0f);
-      out.cameraPositions.push_back(at);
+      for (float shift : {0.0f, 25.0f, -25.0f}) {
+        bool placed = false;
+        for (int s : {side, -side}) {
+          LinePoint p = line.At(d + shift);
+          float off = ctx.profile.BarrierOffset(d + shift, s) + 12.0f;
+          Vector3 at = p.position + p.right * (s * off);
+          if (ctx.field.Near(at.x, at.z).distance < off - 1.0f) continue;
+          at.y = std::max(p.position.y + 6.0f, ctx.field.Height(at.x, at.z) + 3.0f);
+          out.cameraPositions.push_back(at);
+          placed = true;
+          break;
+        }
+        if (placed) break;
+      }
     }
   }
 
