@@ -3,6 +3,7 @@
 // particle count is the same with or without a renderer.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -16,7 +17,9 @@ class ParticleSystem : public Component {
  public:
   struct Range {
     float min = 0, max = 0;
-    float Pick() const;  // uniform in [min, max] from the engine's random source
+    // Uniform in [min, max]. Effects draw from their own random stream (seeded from the
+    // engine seed), so a burst of sparks never shifts the game's random sequence.
+    float Pick(std::uint32_t& state) const;
   };
   enum class Shape { Point, Cone, Sphere };
   enum class Space { World, Local };
@@ -29,6 +32,8 @@ class ParticleSystem : public Component {
     float lifetime = 1;  // seconds in total
     float age = 0;
     float rotation = 0;  // degrees
+    Color bornColor;     // start colour and size, for the change over the lifetime
+    float bornSize = 1;
   };
 
   ParticleSystem() = default;
@@ -59,6 +64,8 @@ class ParticleSystem : public Component {
   MaterialPtr material;
 
   // ---- control ----
+  // playOnAwake takes effect at the first update after the object is activated, so fields
+  // set right after AddComponent still count.
   void Play();
   // Stops emitting; particles alive live out their lifetime unless CLEAR.
   void Stop(bool clear = false);
@@ -77,7 +84,6 @@ class ParticleSystem : public Component {
   int particleCount() const { return static_cast<int>(particles_.size()); }
   const std::vector<Particle>& particles() const { return particles_; }
 
-  void Awake() override;
   void Update() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -91,6 +97,8 @@ class ParticleSystem : public Component {
   bool paused_ = false;
   float emitCarry_ = 0;   // fractional particles owed by the rate
   float cycleTime_ = 0;   // seconds into the current emission cycle
+  std::uint32_t rng_ = 0;
+  bool autoPlayPending_ = false;  // playOnAwake is decided at the first update after enabling
 };
 
 }  // namespace dm

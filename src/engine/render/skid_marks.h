@@ -38,7 +38,7 @@ class SkidMarks : public Component {
   float groundOffset = 0.02f;  // metres above the surface, against z-fighting
   float minDistance = 0.1f;  // a new section closer than this to the last one is skipped
   Color color = Color::Bytes(25, 22, 20, 255);  // alpha is scaled by each section's intensity
-  MaterialPtr material;  // null: COLOR, transparent, unlit
+  MaterialPtr material;  // null: COLOR, transparent, unlit. Drawn without face culling
 
   // Adds a section at POS on a surface with NORMAL. INTENSITY 0..1 (above 1 is clamped;
   // below 0 adds nothing and returns -1). LASTINDEX: the index this wheel got last time,
@@ -53,7 +53,10 @@ class SkidMarks : public Component {
   int segmentCount();
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
+  static const std::vector<SkidMarks*>& All();
 
  private:
   void Rebuild();

@@ -23,7 +23,6 @@ class TextMesh : public Component {
   Color color = Color::White();
   float characterSize = 0.5f;  // height of one line in metres
   int fontSize = 48;           // raster size in pixels: sharpness, not size in the world
-  float lineSpacing = 1;
   Anchor anchor = Anchor::MiddleCenter;  // which point of the block sits at the object
   Alignment alignment = Alignment::Center;
   // Turn to face the drawing camera (name labels) instead of following the object.

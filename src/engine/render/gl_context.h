@@ -1,0 +1,38 @@
+// Private: what the GL passes share during a frame: resources, state and the call count.
+#pragma once
+
+#include "engine/render/gl_resource_cache.h"
+#include "engine/render/gl_state.h"
+
+namespace dm::detail {
+
+struct GlContext {
+  GlResourceCache cache;
+  GlState state;
+  long long frame = 0;
+  int drawCalls = 0;
+  GLuint emptyVao = 0;  // bound for full-screen triangles, which read no attributes
+
+  void DrawFullScreenTriangle() {
+    if (!emptyVao) glGenVertexArrays(1, &emptyVao);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls;
+  }
+
+  void DrawElements(GLsizei count, GLsizei firstIndex = 0) {
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(firstIndex) * sizeof(std::uint32_t)));
+    ++drawCalls;
+  }
+  // Binds the window (TARGET null) or a render target's framebuffer.
+  bool BindTarget(const Texture* target) {
+    if (!target) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return true;
+    }
+    return cache.BindTarget(*target, frame);
+  }
+};
+
+}  // namespace dm::detail

@@ -1,0 +1,77 @@
+// Shader compilation and linking.
+#include "engine/render/gl_program.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace dm::detail {
+
+GLuint CompileShader(GLenum stage, const std::string& source, std::string* error) {
+  GLuint s = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(std::max(len, 1)));
+    glGetShaderInfoLog(s, len, nullptr, log.data());
+    if (error) *error = log.data();
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GlProgram::~GlProgram() {
+  if (program_) glDeleteProgram(program_);
+}
+
+bool GlProgram::Build(const ShaderBody& body, GlslDialect dialect, std::string* error) {
+  std::string why;
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, ComposeShader(dialect, ShaderStage::Vertex, body.vertex), &why);
+  if (!vs) {
+    if (error) *error = std::string(body.name) + " vertex shader: " + why;
+    return false;
+  }
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, ComposeShader(dialect, ShaderStage::Fragment, body.fragment), &why);
+  if (!fs) {
+    glDeleteShader(vs);
+    if (error) *error = std::string(body.name) + " fragment shader: " + why;
+    return false;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(std::max(len, 1)));
+    glGetProgramInfoLog(p, len, nullptr, log.data());
+    if (error) *error = std::string(body.name) + " link: " + log.data();
+    glDeleteProgram(p);
+    return false;
+  }
+  if (program_) glDeleteProgram(program_);
+  program_ = p;
+  locations_.clear();
+  return true;
+}
+
+GLint GlProgram::Location(const char* name) {
+  auto it = locations_.find(name);
+  if (it != locations_.end()) return it->second;
+  GLint loc = glGetUniformLocation(program_, name);
+  locations_.emplace(name, loc);
+  return loc;
+}
+
+}  // namespace dm::detail
+

@@ -1,0 +1,39 @@
+// Private: the OpenGL renderer: plans the frame, draws each camera (through its image
+// effects when it has any), then the UI, then writes a requested screenshot.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/gl_context.h"
+#include "engine/render/gl_post_effects.h"
+#include "engine/render/gl_scene_pass.h"
+#include "engine/render/gl_ui_pass.h"
+#include "engine/render/render_plan.h"
+#include "engine/render/renderer.h"
+
+namespace dm::detail {
+
+class GlRenderer final : public Renderer {
+ public:
+  // Null, with the reason logged, when the context is not GL 3.3 or a shader fails.
+  static std::unique_ptr<GlRenderer> Create();
+  ~GlRenderer() override;
+
+  bool drawsPixels() const override { return true; }
+  void OnRender() override;
+  Image ReadPixels() override;
+  Image ReadTexture(const Texture& texture) override;
+
+ private:
+  GlRenderer() = default;
+  bool Init(std::string* error);
+
+  GlContext gl_;
+  GlScenePass scene_;
+  GlUiPass ui_;
+  GlPostEffects effects_;
+  FramePlan plan_;
+};
+
+}  // namespace dm::detail

@@ -1,0 +1,280 @@
+// The 3D part of a camera's picture.
+#include "engine/render/gl_scene_pass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/math/mathf.h"
+#include "engine/render/light.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/skid_marks.h"
+#include "engine/render/text_mesh.h"
+
+namespace dm::detail {
+namespace {
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+GlVertex MakeVertex(const Vector3& p, const Vector3& n, const Vector2& uv, const Color& c) {
+  return {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+
+const Material& SkidMaterial(const SkidMarks& marks) {
+  static Material m = [] {
+    Material x;
+    x.name = "skid marks";
+    x.shading = Material::Shading::Unlit;
+    x.blend = Material::Blend::Transparent;
+    return x;
+  }();
+  return marks.material ? *marks.material : m;
+}
+
+}  // namespace
+
+GlScenePass::GlScenePass() : stream_(SetupMeshAttributes) {
+  textMaterial_.name = "text";
+  textMaterial_.shading = Material::Shading::Unlit;
+  textMaterial_.blend = Material::Blend::Transparent;
+  textMaterial_.doubleSided = true;
+  textMaterial_.fog = false;
+}
+
+bool GlScenePass::Init(GlslDialect dialect, std::string* error) {
+  return mesh_.Build(MeshShader(), dialect, error) && sky_.Build(SkyShader(), dialect, error);
+}
+
+void GlScenePass::Draw(GlContext& gl, const CameraPlan& cam, const Rect& viewport) {
+  const auto vx = static_cast<GLint>(viewport.x), vy = static_cast<GLint>(viewport.y);
+  const auto vw = static_cast<GLsizei>(viewport.width), vh = static_cast<GLsizei>(viewport.height);
+  glViewport(vx, vy, vw, vh);
+  glScissor(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+  GLbitfield clear = 0;
+  if (cam.clearColor) {
+    glClearColor(cam.clearTo.r, cam.clearTo.g, cam.clearTo.b, 1);
+    clear |= GL_COLOR_BUFFER_BIT;
+  }
+  if (cam.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;
+  if (clear) {
+    gl.state.Depth(true, true);  // depth writes must be on for the depth clear to happen
+    glClear(clear);
+  }
+  if (cam.sky) DrawSky(gl, cam);
+
+  BeginCamera(gl, cam);
+  for (const DrawRun& run : cam.opaqueRuns) {
+    if (run.merged) {
+      DrawMerged(gl, cam, run);
+    } else {
+      for (int i = run.first; i < run.first + run.count; ++i) DrawMesh(gl, cam.opaque[i]);
+    }
+  }
+  for (SkidMarks* marks : cam.skidMarks) DrawSkidMarks(gl, *marks);
+  for (const TransparentDraw& t : cam.transparent) {
+    switch (t.kind) {
+      case TransparentDraw::Kind::Mesh: DrawMesh(gl, cam.transparentMeshes[t.index]); break;
+      case TransparentDraw::Kind::Particles: DrawParticles(gl, cam, *cam.particles[t.index]); break;
+      case TransparentDraw::Kind::Text: DrawText(gl, cam, *cam.texts[t.index]); break;
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlScenePass::DrawSky(GlContext& gl, const CameraPlan& cam) {
+  gl.state.Program(sky_.id());
+  gl.state.Depth(false, false);
+  gl.state.Blend(GlState::BlendMode::Off);
+  gl.state.Culling(GlState::Cull::None);
+  // Directions only: the sky is infinitely far, so leave the camera's position out.
+  Matrix4 view = cam.view;
+  view[3] = Vector4(0, 0, 0, 1);
+  sky_.Set("uInverseViewProjection", glm::inverse(cam.projection * view));
+  sky_.SetRgb("uTop", RenderSettings::skyTopColor);
+  sky_.SetRgb("uHorizon", RenderSettings::skyHorizonColor);
+  sky_.SetRgb("uGround", RenderSettings::skyGroundColor);
+  const Light* sun = Light::sun();
+  if (sun && RenderSettings::sunSize > 0) {
+    sky_.Set("uSunDirection", -Vec3::Normalized(sun->direction()));
+    sky_.SetRgb("uSunColor", sun->color);
+    sky_.Set("uSunCos", std::cos(RenderSettings::sunSize * Mathf::Deg2Rad));
+  } else {
+    sky_.Set("uSunCos", 2.0f);
+  }
+  gl.DrawFullScreenTriangle();
+}
+
+void GlScenePass::BeginCamera(GlContext& gl, const CameraPlan& cam) {
+  gl.state.Program(mesh_.id());
+  mesh_.Set("uViewProjection", cam.viewProjection);
+  mesh_.Set("uCameraPosition", cam.position);
+  const Light* sun = Light::sun();
+  if (sun) {
+    const Color& c = sun->color;
+    const float k = std::clamp(sun->intensity, 0.0f, 8.0f);
+    mesh_.Set("uLightDirection", -Vec3::Normalized(sun->direction()));
+    mesh_.Set("uLightColor", Vector3(c.r, c.g, c.b) * k);
+  } else {
+    mesh_.Set("uLightDirection", Vec3::up);
+    mesh_.Set("uLightColor", Vec3::zero);
+  }
+  mesh_.SetRgb("uAmbient", RenderSettings::ambientLight);
+  mesh_.SetRgb("uFogColor", RenderSettings::fogColor);
+  mesh_.Set("uFogParams", Vector4(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                                  RenderSettings::fogDensity, 0));
+  mesh_.Set("uTexture", 0);
+  material_ = nullptr;
+  identityModel_ = false;
+}
+
+void GlScenePass::UseMaterial(GlContext& gl, const Material& m, bool forceNoCull) {
+  gl.state.Program(mesh_.id());
+  gl.state.Culling(m.doubleSided || forceNoCull ? GlState::Cull::None : GlState::Cull::Back);
+  gl.state.Depth(true, !m.transparent());
+  gl.state.Blend(m.blend == Material::Blend::Opaque        ? GlState::BlendMode::Off
+                 : m.blend == Material::Blend::Additive    ? GlState::BlendMode::Additive
+                                                           : GlState::BlendMode::Alpha);
+  if (&m == material_) return;
+  material_ = &m;
+  mesh_.Set("uColor", m.color);
+  mesh_.SetRgb("uEmission", m.emissionColor);
+  mesh_.Set("uLit", m.shading == Material::Shading::Lit ? 1 : 0);
+  mesh_.Set("uVertexColors", m.vertexColors ? 1 : 0);
+  mesh_.Set("uAlphaCutoff", m.transparent() ? 0.004f : -1.0f);
+  int fog = 0;
+  if (m.fog && RenderSettings::fog) {
+    fog = RenderSettings::fogMode == RenderSettings::FogMode::Linear        ? 1
+          : RenderSettings::fogMode == RenderSettings::FogMode::Exponential ? 2
+                                                                             : 3;
+  }
+  mesh_.Set("uFogMode", fog);
+  const Texture* t = m.mainTexture.get();
+  mesh_.Set("uUvTransform", Vector4(m.mainTextureScale, m.mainTextureOffset));
+  if (t) {
+    gl.state.Texture(0, gl.cache.Texture(*t, gl.frame).texture);
+    mesh_.Set("uTextureMode", t->format() == Texture::Format::Alpha8 ? 2 : 1);
+    mesh_.Set("uFlipV", t->isRenderTarget() ? 1 : 0);
+  } else {
+    mesh_.Set("uTextureMode", 0);
+    mesh_.Set("uFlipV", 0);
+  }
+}
+
+void GlScenePass::SetModel(const Matrix4& model) {
+  mesh_.Set("uModel", model);
+  mesh_.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
+  identityModel_ = false;
+}
+
+void GlScenePass::DrawMesh(GlContext& gl, const MeshDraw& d) {
+  const GlMesh* g = gl.cache.Mesh(*d.mesh, gl.frame);
+  if (!g || d.subMesh >= static_cast<int>(g->subMeshes.size())) return;
+  UseMaterial(gl, *d.material);
+  SetModel(d.model);
+  glBindVertexArray(g->vao);
+  gl.DrawElements(g->subMeshes[d.subMesh].count, g->subMeshes[d.subMesh].first);
+}
+
+void GlScenePass::DrawStream(GlContext& gl) {
+  if (indices_.empty()) return;
+  if (!identityModel_) {
+    mesh_.Set("uModel", Matrix4(1));
+    mesh_.Set("uNormalMatrix", glm::mat3(1));
+    identityModel_ = true;
+  }
+  stream_.Upload(vertices_.data(), vertices_.size() * sizeof(GlVertex), indices_.data(), indices_.size());
+  gl.DrawElements(static_cast<GLsizei>(indices_.size()));
+}
+
+void GlScenePass::DrawMerged(GlContext& gl, const CameraPlan& cam, const DrawRun& run) {
+  // Small meshes sharing a material become one draw: transformed here, drawn at identity.
+  vertices_.clear();
+  indices_.clear();
+  for (int i = run.first; i < run.first + run.count; ++i) {
+    const MeshDraw& d = cam.opaque[i];
+    const Mesh& m = *d.mesh;
+    if (!m.Validate()) continue;
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
+    const int n = m.vertexCount();
+    const bool normals = static_cast<int>(m.normals().size()) == n;
+    const bool uvs = static_cast<int>(m.uv().size()) == n;
+    const bool colors = static_cast<int>(m.colors().size()) == n;
+    for (int v = 0; v < n; ++v) {
+      vertices_.push_back(MakeVertex(Vector3(d.model * Vector4(m.vertices()[v], 1)),
+                                     normals ? nm * m.normals()[v] : Vec3::up, uvs ? m.uv()[v] : Vector2(0),
+                                     colors ? m.colors()[v] : Color::White()));
+    }
+    for (std::uint32_t idx : m.triangles(d.subMesh)) indices_.push_back(base + idx);
+  }
+  UseMaterial(gl, *cam.opaque[run.first].material);
+  DrawStream(gl);
+}
+
+void GlScenePass::DrawSkidMarks(GlContext& gl, SkidMarks& marks) {
+  const GlMesh* g = gl.cache.Mesh(*marks.mesh(), gl.frame);
+  if (!g || g->subMeshes.empty()) return;
+  UseMaterial(gl, SkidMaterial(marks), true);
+  SetModel(Matrix4(1));
+  // Sections carry world positions already; the strip sits just above the ground.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -1);
+  glBindVertexArray(g->vao);
+  gl.DrawElements(g->subMeshes[0].count, g->subMeshes[0].first);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlScenePass::DrawParticles(GlContext& gl, const CameraPlan& cam, const ParticleSystem& ps) {
+  const Material& m = ps.material ? *ps.material : DefaultParticleMaterial();
+  const bool local = ps.simulationSpace == ParticleSystem::Space::Local;
+  const Matrix4 toWorld = local ? ps.transform()->localToWorldMatrix() : Matrix4(1);
+  vertices_.clear();
+  indices_.clear();
+  const Vector3 n = -cam.forward;
+  for (const ParticleSystem::Particle& p : ps.particles()) {
+    const Vector3 c = local ? Vector3(toWorld * Vector4(p.position, 1)) : p.position;
+    const float h = p.size * 0.5f;
+    const float a = p.rotation * Mathf::Deg2Rad;
+    const Vector3 r = (cam.right * std::cos(a) - cam.up * std::sin(a)) * h;
+    const Vector3 u = (cam.right * std::sin(a) + cam.up * std::cos(a)) * h;
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    vertices_.push_back(MakeVertex(c - r - u, n, {0, 1}, p.color));
+    vertices_.push_back(MakeVertex(c - r + u, n, {0, 0}, p.color));
+    vertices_.push_back(MakeVertex(c + r + u, n, {1, 0}, p.color));
+    vertices_.push_back(MakeVertex(c + r - u, n, {1, 1}, p.color));
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  UseMaterial(gl, m, true);
+  DrawStream(gl);
+}
+
+void GlScenePass::DrawText(GlContext& gl, const CameraPlan& cam, const TextMesh& tm) {
+  const TextPicture& pic = text_.Get(tm, gl.frame);
+  if (!pic.texture) return;
+  const float scale = tm.characterSize / pic.lineHeightPixels;  // metres per picture pixel
+  const float w = pic.texture->width() * scale, h = pic.texture->height() * scale;
+  const int ax = static_cast<int>(tm.anchor) % 3, ay = static_cast<int>(tm.anchor) / 3;
+  // Anchor: which point of the block sits at the object's origin.
+  const float left = -w * (ax * 0.5f), top = h * (ay * 0.5f);
+  const Transform* t = tm.transform();
+  const Vector3 origin = t->position();
+  const Vector3 scl = t->lossyScale();
+  const Vector3 right = (tm.billboard ? cam.right : t->right()) * scl.x;
+  const Vector3 up = (tm.billboard ? cam.up : t->up()) * scl.y;
+  auto at = [&](float x, float y) { return origin + right * x + up * y; };
+  vertices_.clear();
+  indices_.clear();
+  const Vector3 n = -cam.forward;
+  vertices_.push_back(MakeVertex(at(left, top - h), n, {0, 1}, tm.color));
+  vertices_.push_back(MakeVertex(at(left, top), n, {0, 0}, tm.color));
+  vertices_.push_back(MakeVertex(at(left + w, top), n, {1, 0}, tm.color));
+  vertices_.push_back(MakeVertex(at(left + w, top - h), n, {1, 1}, tm.color));
+  indices_ = {0, 1, 2, 0, 2, 3};
+  textMaterial_.mainTexture = pic.texture;
+  material_ = nullptr;  // the one text material changes its texture per text
+  UseMaterial(gl, textMaterial_);
+  DrawStream(gl);
+}
+
+}  // namespace dm::detail

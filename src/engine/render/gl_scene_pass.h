@@ -1,0 +1,45 @@
+// Private: draws one planned camera's 3D content: clear, sky, opaque runs (merged where
+// small meshes share a material), skid strips, then transparent meshes, particles and text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/gl_context.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/render_plan.h"
+#include "engine/render/text_rasterizer.h"
+
+namespace dm::detail {
+
+class GlScenePass {
+ public:
+  GlScenePass();
+  bool Init(GlslDialect dialect, std::string* error);
+  // Draws CAM into the bound framebuffer within VIEWPORT (bottom-left pixels).
+  void Draw(GlContext& gl, const CameraPlan& cam, const Rect& viewport);
+  void Sweep(long long frame) { text_.Sweep(frame); }
+
+ private:
+  void BeginCamera(GlContext& gl, const CameraPlan& cam);
+  void DrawSky(GlContext& gl, const CameraPlan& cam);
+  void UseMaterial(GlContext& gl, const Material& m, bool forceNoCull = false);
+  void SetModel(const Matrix4& model);
+  void DrawMesh(GlContext& gl, const MeshDraw& d);
+  void DrawMerged(GlContext& gl, const CameraPlan& cam, const DrawRun& run);
+  void DrawSkidMarks(GlContext& gl, SkidMarks& marks);
+  void DrawParticles(GlContext& gl, const CameraPlan& cam, const ParticleSystem& ps);
+  void DrawText(GlContext& gl, const CameraPlan& cam, const TextMesh& tm);
+  void DrawStream(GlContext& gl);
+
+  GlProgram mesh_, sky_;
+  GlStream stream_;
+  TextRasterizer text_;
+  Material textMaterial_;
+  const Material* material_ = nullptr;  // last material set this camera
+  bool identityModel_ = false;
+  std::vector<GlVertex> vertices_;
+  std::vector<std::uint32_t> indices_;
+};
+
+}  // namespace dm::detail

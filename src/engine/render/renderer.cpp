@@ -1,0 +1,120 @@
+// The installed renderer, screenshots, PNG writing, and the null renderer of headless runs.
+#include "engine/render/renderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_plan.h"
+
+namespace dm {
+namespace {
+
+std::unique_ptr<Renderer>& Slot() {
+  static std::unique_ptr<Renderer> current;
+  return current;
+}
+
+// Plans every frame like a window would, so stats and culling match, and draws nothing.
+class NullRenderer final : public Renderer {
+ public:
+  bool drawsPixels() const override { return false; }
+  void OnRender() override {
+    detail::PlanFrame(plan_);
+    stats_ = plan_.stats;
+    ++frames_;
+    MeshRenderer::lastRenderedFrame = Time::frameCount;
+    if (!pendingScreenshot_.empty()) {
+      Log::Warning(Str("No screenshot written to '", pendingScreenshot_.string(),
+                       "': the headless renderer draws no picture. Run with a window (or --screenshot) for one."));
+      pendingScreenshot_.clear();
+    }
+  }
+
+ private:
+  detail::FramePlan plan_;
+};
+
+}  // namespace
+
+std::uint32_t Image::PixelRGBA(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  const std::uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+bool SavePng(const Image& image, const std::filesystem::path& path) {
+  if (image.empty() || image.width <= 0 || image.height <= 0 ||
+      image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+    Log::Warning(Str("Screenshot '", path.string(), "' not written: there is no picture."));
+    return false;
+  }
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                                      image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    Log::Warning(Str("Screenshot '", path.string(), "' not written: ", SDL_GetError()));
+    return false;
+  }
+  const int rc = IMG_SavePNG(s, path.string().c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) {
+    Log::Warning(Str("Screenshot '", path.string(), "' not written: ", IMG_GetError(), ". Is the folder writable?"));
+    return false;
+  }
+  Log::Info(Str("Screenshot written to ", path.string(), " (", image.width, "x", image.height, ")"));
+  return true;
+}
+
+Renderer::~Renderer() = default;
+
+Renderer* Renderer::Current() { return Slot().get(); }
+
+Renderer* Renderer::InstallNull() {
+  Uninstall();
+  Slot() = std::make_unique<NullRenderer>();
+  Engine::Get().AddSystem(Slot().get());
+  return Slot().get();
+}
+
+Renderer* Renderer::InstallOpenGl() {
+  Uninstall();
+  std::unique_ptr<detail::GlRenderer> gl = detail::GlRenderer::Create();
+  if (!gl) return nullptr;
+  Slot() = std::move(gl);
+  Engine::Get().AddSystem(Slot().get());
+  return Slot().get();
+}
+
+void Renderer::Uninstall() {
+  if (!Slot()) return;
+  if (Engine::Running()) Engine::Get().RemoveSystem(Slot().get());
+  Slot().reset();
+}
+
+void Renderer::OnShutdown() {
+  // The engine is going: forget this renderer; nothing of it may be touched afterwards.
+  if (Slot().get() == this) Slot().reset();
+}
+
+bool Renderer::RequestScreenshot(const std::filesystem::path& path) {
+  if (path.empty()) return false;
+  pendingScreenshot_ = path;
+  return drawsPixels();
+}
+
+void Renderer::FinishScreenshot() {
+  if (pendingScreenshot_.empty()) return;
+  const std::filesystem::path path = std::move(pendingScreenshot_);
+  pendingScreenshot_.clear();
+  SavePng(ReadPixels(), path);
+}
+
+}  // namespace dm

@@ -1,0 +1,89 @@
+// 3D text pictures through SDL_ttf.
+#include "engine/render/text_rasterizer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
+
+namespace dm::detail {
+
+std::string DefaultFontFile() {
+  return Settings::GetString("font_file", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+}
+
+TextRasterizer::TextRasterizer() {
+  ttfReady_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+  if (!ttfReady_) Log::Warning(Str("3D text is not drawn: the font library did not start (", TTF_GetError(), ")."));
+}
+
+TextRasterizer::~TextRasterizer() {
+  for (auto& [name, font] : fonts_) {
+    if (font) TTF_CloseFont(font);
+  }
+  // TTF_Init counts; our quit balances our init, the UI's own stays.
+  if (ttfReady_) TTF_Quit();
+}
+
+TTF_Font* TextRasterizer::Font(const std::string& file, int size) {
+  const std::string key = file + "#" + std::to_string(size);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(file.c_str(), size);
+  if (!f && !warned_) {
+    Log::Warning(Str("Font '", file, "' could not be opened (", TTF_GetError(),
+                     "); 3D text is not drawn. Install fonts-dejavu-core or set font_file."));
+    warned_ = true;
+  }
+  fonts_[key] = f;
+  return f;
+}
+
+const TextPicture& TextRasterizer::Get(const TextMesh& text, long long frame) {
+  Entry& e = entries_[text.GetInstanceID()];
+  e.lastUsed = frame;
+  const int size = std::clamp(text.fontSize, 4, 256);
+  const std::string file = text.fontFile.empty() ? DefaultFontFile() : text.fontFile;
+  const std::string key = Str(text.text, '\x1f', size, '\x1f',
+                              static_cast<int>(text.alignment), '\x1f', file);
+  if (e.key == key && e.picture.texture) return e.picture;
+  e.key = key;
+  e.picture = {};
+  TTF_Font* font = ttfReady_ ? Font(file, size) : nullptr;
+  if (!font) return e.picture;
+  TTF_SetFontWrappedAlign(font, text.alignment == TextMesh::Alignment::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                                : text.alignment == TextMesh::Alignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                                : TTF_WRAPPED_ALIGN_CENTER);
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+  if (!s) return e.picture;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  if (!rgba) return e.picture;
+  std::vector<std::uint8_t> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+    std::copy(row, row + static_cast<size_t>(rgba->w) * 4, px.begin() + static_cast<size_t>(y) * rgba->w * 4);
+  }
+  SDL_UnlockSurface(rgba);
+  auto tex = Texture::FromPixels(rgba->w, rgba->h, std::move(px));
+  SDL_FreeSurface(rgba);
+  tex->name = "text";
+  tex->wrap = Texture::Wrap::Clamp;
+  tex->filter = Texture::Filter::Trilinear;
+  e.picture.texture = std::move(tex);
+  e.picture.lineHeightPixels = static_cast<float>(std::max(1, TTF_FontLineSkip(font)));
+  return e.picture;
+}
+
+void TextRasterizer::Sweep(long long frame) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    it = frame - it->second.lastUsed > 300 ? entries_.erase(it) : std::next(it);
+  }
+}
+
+}  // namespace dm::detail
