@@ -2,6 +2,7 @@
 #include "engine/tween/transform_tween.h"
 
 #include "engine/math/mathf.h"
+#include "engine/tween/tween_system.h"
 
 namespace dm {
 
@@ -51,7 +52,9 @@ void TransformTween::Apply(float e, bool last) {
 }
 
 Vector3 TransformTween::Read() const {
-  const Transform* t = target_.Get()->transform();
+  GameObject* go = target_.Get();
+  if (TweenSystem::layoutSync) TweenSystem::layoutSync(*go);
+  const Transform* t = go->transform();
   switch (kind_) {
     case Kind::Scale: return t->localScale();
     case Kind::Rotate: return local_ ? t->localEulerAngles() : t->eulerAngles();

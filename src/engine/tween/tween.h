@@ -84,6 +84,10 @@ class Tween {
   static void Pause(GameObject* target);
   static void Resume(GameObject* target);
   static int Count(GameObject* target);
+
+  // Objects whose Transform is written lazily (UI elements laid out from their anchors) must
+  // be brought up to date before a tween reads their own value. The UI registers this.
+  static void SetLayoutSync(std::function<void(GameObject&)> sync);
 };
 
 }  // namespace dm

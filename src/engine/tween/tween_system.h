@@ -25,6 +25,9 @@ class TweenSystem final : public EngineSystem {
   int CountOf(const GameObject* target) const;
   int count() const;
 
+  // Set by the UI: brings a lazily laid-out object's Transform up to date (may be empty).
+  static inline std::function<void(GameObject&)> layoutSync;
+
   void OnFrameStart() override;
   void OnShutdown() override;
 
