@@ -1,0 +1,37 @@
+// LevelSpec: one row of assets/levels.json, a level of the track list: its race scene, race
+// kind, opponents, laps and coin price (which is also the reward for winning it).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frontend/game_types.h"
+
+namespace dm::content {
+
+struct LevelSpec {
+  int level = 1;               // 1-based level number
+  std::string name;            // track name shown on the page
+  std::string sceneName;       // race scene to load
+  std::string trackLength;     // descriptive, e.g. "1.2 km"
+  RaceType raceType = RaceType::Circuit;
+  AiDifficulty aiDifficulty = AiDifficulty::Meduim;
+  int laps = 3;
+  int aiCount = 4;
+  int price = 0;
+};
+
+struct LevelTableResult {
+  std::vector<LevelSpec> levels;
+  std::string error;  // empty when every row was read
+};
+
+// Names as the preference store writes them ("Meduim" included); false for an unknown name.
+bool ParseRaceType(const std::string& text, RaceType& out);
+bool ParseAiDifficulty(const std::string& text, AiDifficulty& out);
+
+LevelTableResult ParseLevelTable(const std::string& jsonText);
+// assets/levels.json; broken rows are left out with an error line.
+std::vector<LevelSpec> LoadLevelTable();
+
+}  // namespace dm::content
