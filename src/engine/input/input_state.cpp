@@ -47,6 +47,13 @@ InputState::Finger* InputState::FindFinger(int id) {
   return nullptr;
 }
 
+std::optional<Vector2> InputState::FingerPosition(int finger) const {
+  for (auto it = fingers_.rbegin(); it != fingers_.rend(); ++it) {
+    if (it->id == finger && !it->ended) return it->position;
+  }
+  return std::nullopt;
+}
+
 bool InputState::RealFingerDown() const {
   return std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.id != kMouseFinger && !f.ended; });
 }

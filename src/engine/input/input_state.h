@@ -5,6 +5,7 @@
 #pragma once
 
 #include <bitset>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -55,6 +56,13 @@ class InputState {
   Vector2 mouseDelta() const { return frameMouseDelta_; }
   Vector2 scrollDelta() const { return frameScroll_; }
   Vector3 acceleration() const { return frameAcceleration_; }
+
+  // ---- now, between frames (for forwarding events) ----
+  // Where FINGER is while it is down.
+  std::optional<Vector2> FingerPosition(int finger) const;
+  bool MouseHeld(int button) const {
+    return button >= 0 && button <= 2 && held_.test(Slot(KeyCode::Mouse0) + static_cast<size_t>(button));
+  }
 
  private:
   using Keys = std::bitset<kKeyCodeCount>;

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input_axes.h"
 #include "engine/input/input_system.h"
+#include "engine/input/pointer_feed.h"
 
 namespace dm {
 namespace {
@@ -40,17 +41,43 @@ void ScriptedInput::SetButton(std::string_view name, bool down) {
   State().KeyEvent(JoystickButton(b), down);
 }
 
-void ScriptedInput::TouchBegin(int fingerId, Vector2 position) { State().FingerDown(fingerId, position); }
-void ScriptedInput::TouchMove(int fingerId, Vector2 position) { State().FingerMove(fingerId, position); }
-void ScriptedInput::TouchEnd(int fingerId) { State().FingerUp(fingerId, false); }
-void ScriptedInput::TouchCancel(int fingerId) { State().FingerUp(fingerId, true); }
+// Fingers and the left mouse button also press the UI, as the window's would.
+void ScriptedInput::TouchBegin(int fingerId, Vector2 position) {
+  State().FingerDown(fingerId, position);
+  PointerFeed::Down(fingerId, position);
+}
+
+void ScriptedInput::TouchMove(int fingerId, Vector2 position) {
+  State().FingerMove(fingerId, position);
+  PointerFeed::Move(fingerId, position);
+}
+
+void ScriptedInput::TouchEnd(int fingerId) {
+  InputState& s = State();
+  auto at = s.FingerPosition(fingerId);
+  s.FingerUp(fingerId, false);
+  if (at) PointerFeed::Up(fingerId, *at);
+}
+
+void ScriptedInput::TouchCancel(int fingerId) {
+  State().FingerUp(fingerId, true);
+  PointerFeed::Cancel(fingerId);
+}
 
 void ScriptedInput::MoveMouse(Vector2 position) {
   InputState& s = State();
   s.MouseMove(position, position - s.mousePosition());
+  PointerFeed::Move(PointerFeed::kMouse, position);
 }
 
-void ScriptedInput::SetMouseButton(int button, bool down) { State().MouseButton(button, down); }
+void ScriptedInput::SetMouseButton(int button, bool down) {
+  InputState& s = State();
+  bool was = s.MouseHeld(button);
+  s.MouseButton(button, down);
+  if (button != 0 || was == down) return;
+  if (down) PointerFeed::Down(PointerFeed::kMouse, s.mousePosition());
+  else PointerFeed::Up(PointerFeed::kMouse, s.mousePosition());
+}
 void ScriptedInput::Scroll(Vector2 delta) { State().MouseScroll(delta); }
 void ScriptedInput::SetAcceleration(Vector3 g) { State().SetAcceleration(g); }
 

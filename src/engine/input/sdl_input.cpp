@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/input/input_state.h"
 #include "engine/input/input_system.h"
+#include "engine/input/pointer_feed.h"
 #ifdef DUSTMARK_INPUT_WINDOW
 #include "engine/render/sdl_window.h"
 #endif
@@ -152,6 +154,17 @@ Vector2 ToScreen(Uint32 windowId, float x, float y, bool normalised) {
   return {x * sx, static_cast<float>(ph) - y * sy};
 }
 
+std::optional<UiKey> EditKey(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_BACKSPACE: return UiKey::Backspace;
+    case SDLK_DELETE: return UiKey::Delete;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return UiKey::Return;
+    case SDLK_ESCAPE: return UiKey::Escape;
+    case SDLK_TAB: return UiKey::Tab;
+    default: return std::nullopt;
+  }
+}
+
 int FingerSlot(SDL_FingerID id, bool create) {
   auto it = S().fingers.find(id);
   if (it != S().fingers.end()) return it->second;
@@ -202,12 +215,20 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputState& state) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (!e.key.repeat) state.KeyEvent(FromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+      // Editing keys repeat while held, as in any text box.
+      if (e.type == SDL_KEYDOWN && PointerFeed::WantsText()) {
+        if (auto k = EditKey(e.key.keysym.sym)) PointerFeed::EditKey(*k);
+      }
+      break;
+    case SDL_TEXTINPUT:
+      if (PointerFeed::WantsText()) PointerFeed::Text(e.text.text);
       break;
     case SDL_MOUSEMOTION: {
       Vector2 p = ToScreen(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), false);
       Vector2 p0 = ToScreen(e.motion.windowID, static_cast<float>(e.motion.x - e.motion.xrel),
                             static_cast<float>(e.motion.y - e.motion.yrel), false);
       state.MouseMove(p, p - p0);
+      if (e.motion.which != SDL_TOUCH_MOUSEID) PointerFeed::Move(PointerFeed::kMouse, p);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -216,7 +237,13 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputState& state) {
                    : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
       Vector2 p = ToScreen(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y), false);
       state.MouseMove(p, {0, 0});
-      state.MouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, e.button.which == SDL_TOUCH_MOUSEID);
+      bool fromTouch = e.button.which == SDL_TOUCH_MOUSEID;
+      state.MouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, fromTouch);
+      // The UI hears the finger itself; the mouse SDL makes of it would press twice.
+      if (button == 0 && !fromTouch) {
+        if (e.type == SDL_MOUSEBUTTONDOWN) PointerFeed::Down(PointerFeed::kMouse, p);
+        else PointerFeed::Up(PointerFeed::kMouse, p);
+      }
       break;
     }
     case SDL_MOUSEWHEEL:
@@ -228,11 +255,18 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputState& state) {
       int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (slot < 0) break;
       Vector2 p = ToScreen(e.tfinger.windowID, e.tfinger.x, e.tfinger.y, true);
-      if (e.type == SDL_FINGERDOWN) state.FingerDown(slot, p);
-      if (e.type == SDL_FINGERMOTION) state.FingerMove(slot, p);
+      if (e.type == SDL_FINGERDOWN) {
+        state.FingerDown(slot, p);
+        PointerFeed::Down(slot, p);
+      }
+      if (e.type == SDL_FINGERMOTION) {
+        state.FingerMove(slot, p);
+        PointerFeed::Move(slot, p);
+      }
       if (e.type == SDL_FINGERUP) {
         state.FingerMove(slot, p);
         state.FingerUp(slot);
+        PointerFeed::Up(slot, p);
         S().fingers.erase(e.tfinger.fingerId);
       }
       break;
@@ -282,6 +316,13 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputState& state) {
 }
 
 void SdlInput::Poll(InputState& state) {
+  if (!S().connected) return;
+  // SDL sends typed text only while asked to (on a phone this raises the keyboard).
+  bool wantText = PointerFeed::WantsText();
+  if (wantText != static_cast<bool>(SDL_IsTextInputActive())) {
+    if (wantText) SDL_StartTextInput();
+    else SDL_StopTextInput();
+  }
   if (!S().accelerometer) return;
   float v[3] = {0, 0, 0};
   if (SDL_SensorGetData(S().accelerometer, v, 3) != 0) return;
