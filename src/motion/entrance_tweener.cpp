@@ -1,4 +1,6 @@
 // Staggered entrance animations: a delay that grows per list entry (also for empty ones).
+// The offsets are relative, so a panel shown again mid-entrance starts from its widgets'
+// places at rest rather than from where the interrupted entrance left them.
 #include "motion/entrance_tweener.h"
 
 #include "engine/core/log.h"
@@ -29,13 +31,13 @@ void EntranceTweener::Animate(const Timing& timing) {
   float delay = timing.moveFrom;
   for (const Ref<GameObject>& ref : movefrom_obj) {
     if (GameObject* go = Settled(ref)) {
-      Tween::MoveFrom(go, Axes::Y(go->transform()->position().y + v), {.time = kTime, .delay = delay});
+      Tween::MoveFrom(go, Axes::Y(v), {.time = kTime, .delay = delay, .relative = true});
     }
     delay += kStep;
   }
   for (const Ref<GameObject>& ref : fromLeft_obj) {
     if (GameObject* go = Settled(ref)) {
-      Tween::MoveFrom(go, Axes::X(go->transform()->position().x - v), {.time = kTime, .delay = delay});
+      Tween::MoveFrom(go, Axes::X(-v), {.time = kTime, .delay = delay, .relative = true});
     }
     delay += kStep;
   }
@@ -52,7 +54,7 @@ void EntranceTweener::Animate(const Timing& timing) {
   for (const Ref<GameObject>& ref : fromDown_obj) {
     if (GameObject* go = Settled(ref)) {
       Log::Info(Str(go->name(), " :a: ", VectorText(go->transform()->localPosition())));
-      Tween::MoveFrom(go, Axes::Y(go->transform()->position().y - v), {.time = kTime, .delay = delay});
+      Tween::MoveFrom(go, Axes::Y(-v), {.time = kTime, .delay = delay, .relative = true});
     } else {
       Log::Warning(Str(name(), ": an entry of fromDown_obj is not set; it is skipped."));
     }
@@ -61,7 +63,7 @@ void EntranceTweener::Animate(const Timing& timing) {
   delay = timing.fromRight;
   for (const Ref<GameObject>& ref : fromRight_obj) {
     if (GameObject* go = Settled(ref)) {
-      Tween::MoveFrom(go, Axes::X(go->transform()->position().x + kRightDistance), {.time = kTime, .delay = delay});
+      Tween::MoveFrom(go, Axes::X(kRightDistance), {.time = kTime, .delay = delay, .relative = true});
     }
     delay += kRightStep;
   }

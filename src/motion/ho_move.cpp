@@ -13,7 +13,7 @@ constexpr float kCrossFade = 0.2f;  // seconds
 }  // namespace
 
 void hoMove::Start() {
-  if (!anim) anim = gameObject()->GetComponentInChildren<Animation>(true);
+  if (!anim) anim = gameObject()->GetComponentInChildren<Animation>();
   if (onStart) StartMove();
 }
 

@@ -1,6 +1,7 @@
 // Texture scrolling by game time.
 #include "motion/material_offset.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "motion/own_material.h"
 

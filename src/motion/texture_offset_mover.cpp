@@ -1,6 +1,7 @@
 // Texture sliding by game time.
 #include "motion/texture_offset_mover.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
 #include "motion/own_material.h"

@@ -8,7 +8,7 @@ namespace dm {
 
 TransformTween::TransformTween(Kind kind, Direction direction, GameObject* target, const Axes& value,
                                const TweenOptions& options, std::optional<Vector3> rest)
-    : TweenState(kind, target, options, kDefaultEase), direction_(direction), value_(value) {
+    : TweenState(kind, target, options, kDefaultEase), direction_(direction), value_(value), relative_(options.relative) {
   if (direction_ != Direction::From) return;
   // A "from" tween shows its start value at once, so nothing flashes at rest during the delay.
   const Vector3 own = rest ? *rest : Read();
@@ -16,19 +16,19 @@ TransformTween::TransformTween(Kind kind, Direction direction, GameObject* targe
   endRotation_ = (rest || kind != Kind::Rotate) ? Quat::Euler(own)
                  : local_                       ? target->transform()->localRotation()
                                                 : target->transform()->rotation();
-  start_ = value_.Over(own);
+  start_ = Target(own);
   Write(start_);
 }
 
 Vector3 TransformTween::RestValue() const {
   if (direction_ == Direction::From || begun_) return end_;
-  return value_.Over(Read());
+  return Target(Read());
 }
 
 void TransformTween::Begin() {
   if (direction_ != Direction::To) return;
   start_ = Read();
-  end_ = value_.Over(start_);
+  end_ = Target(start_);
   endRotation_ = Quat::Euler(end_);
 }
 

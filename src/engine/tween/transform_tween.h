@@ -29,8 +29,11 @@ class TransformTween final : public TweenState {
   Vector3 Read() const;
   void Write(const Vector3& v);
 
+  Vector3 Target(const Vector3& own) const { return relative_ ? value_.Plus(own) : value_.Over(own); }
+
   Direction direction_;
   Axes value_;
+  bool relative_;
   Vector3 start_{0};
   Vector3 end_{0};
   Quaternion endRotation_{1, 0, 0, 0};  // written on the last step, so no Euler round trip

@@ -21,6 +21,9 @@ struct TweenOptions {
   LoopType loop = LoopType::None;
   bool local = false;            // move and rotate in the parent's space (scale is always local)
   bool ignoreTimeScale = false;  // run on real time, also while the game is frozen
+  // The axes' values are offsets from the object's own value (its value at rest when the
+  // tween replaces a running one), as in "drop in from 500 above where it stands".
+  bool relative = false;
   std::function<void()> onComplete;  // after the last step of a tween that ends
 };
 
@@ -34,6 +37,7 @@ struct Axes {
   static Axes XY(float vx, float vy) { return {vx, vy, {}}; }
   static Axes All(const Vector3& v) { return {v.x, v.y, v.z}; }
   Vector3 Over(const Vector3& own) const { return {x.value_or(own.x), y.value_or(own.y), z.value_or(own.z)}; }
+  Vector3 Plus(const Vector3& own) const { return own + Vector3(x.value_or(0), y.value_or(0), z.value_or(0)); }
 };
 
 // Axes held at their value from the moment a path tween starts moving.

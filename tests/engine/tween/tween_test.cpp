@@ -157,6 +157,17 @@ TEST_F(TweenTest, ARestartedFromTweenEndsOnTheOwnValueNotOnTheMidwayPosition) {
   EXPECT_EQ(Tween::Count(text), 1);  // the newer tween replaced the older
   Simulate(0.6);
   EXPECT_EQ(text->transform()->localScale(), Vector3(1, 1, 1));
+
+  // A relative "from" counts its offset from the place at rest, also when restarted.
+  GameObject* row = GameObject::Create("row");
+  row->transform()->SetPosition({0, 100, 0});
+  Tween::MoveFrom(row, Axes::Y(500), {.time = 0.5f, .relative = true});
+  EXPECT_EQ(row->transform()->position().y, 600);
+  Simulate(0.2);
+  Tween::MoveFrom(row, Axes::Y(500), {.time = 0.5f, .relative = true});
+  EXPECT_EQ(row->transform()->position().y, 600);
+  Simulate(0.6);
+  EXPECT_EQ(row->transform()->position(), Vector3(0, 100, 0));
 }
 
 TEST_F(TweenTest, StopPauseAndResumeActOnEveryTweenOfOneObjectOnly) {
