@@ -1,0 +1,60 @@
+// Canvas scaling and the list of root canvases.
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/render/screen.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+
+namespace dm {
+
+void Canvas::Awake() {
+  if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+  UiSystem::Get();  // the canvas is drawn from the next frame on
+}
+
+float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
+  if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;
+  float m = std::clamp(match, 0.0f, 1.0f);
+  float logW = std::log2(screen.x / reference.x);
+  float logH = std::log2(screen.y / reference.y);
+  return std::exp2(logW + (logH - logW) * m);
+}
+
+float Canvas::scaleFactor() const { return ScaleFor(screenSize(), referenceResolution, matchWidthOrHeight); }
+
+Vector2 Canvas::size() const { return screenSize() / scaleFactor(); }
+
+RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+
+bool Canvas::isRootCanvas() const {
+  Transform* p = transform()->parent();
+  return !p || !p->gameObject()->GetComponent<RectTransform>();
+}
+
+void Canvas::ApplyRoot() const {
+  float s = scaleFactor();
+  Transform* t = transform();
+  Vector3 pos(screenSize().x * 0.5f, screenSize().y * 0.5f, 0);
+  if (t->localPosition() != pos) t->SetLocalPosition(pos);
+  if (t->localScale() != Vector3(s, s, 1)) t->SetLocalScale(Vector3(s, s, 1));
+  if (t->localRotation() != Quaternion(1, 0, 0, 0)) t->SetLocalRotation(Quaternion(1, 0, 0, 0));
+}
+
+Vector2 Canvas::screenSize() {
+  return {static_cast<float>(std::max(1, Screen::width())), static_cast<float>(std::max(1, Screen::height()))};
+}
+
+std::vector<Canvas*> Canvas::RootCanvases() {
+  std::vector<Canvas*> out;
+  for (Canvas* c : GameObject::FindObjectsOfType<Canvas>()) {
+    if (c->enabled() && c->isRootCanvas()) out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+}  // namespace dm

@@ -1,0 +1,44 @@
+// Canvas: the root of a screen-space UI. It scales a reference layout (1280x720) to the
+// window and places its Transform so that UI world coordinates are window pixels.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/vector.h"
+
+namespace dm {
+
+class RectTransform;
+
+class Canvas : public Component {
+ public:
+  Vector2 referenceResolution{1280, 720};
+  // 0 keeps the reference width, 1 the reference height; 0.5 blends the two in log space,
+  // so a 16:9 window scales exactly and wider or taller windows share the difference.
+  float matchWidthOrHeight = 0.5f;
+  // Canvases draw in ascending order; the highest takes the pointer first.
+  int sortingOrder = 0;
+
+  void Awake() override;
+
+  // Window pixels per reference unit.
+  float scaleFactor() const;
+  // The canvas box in reference units: the window divided by the scale factor.
+  Vector2 size() const;
+  RectTransform* rectTransform() const;
+  // A canvas under another UI element is part of its parent's canvas, not a root.
+  bool isRootCanvas() const;
+  // Positions the root Transform at the window centre with the scale factor.
+  void ApplyRoot() const;
+
+  static float ScaleFor(Vector2 screen, Vector2 reference, float match);
+
+  // The window size in pixels (the render backend's Screen), never below 1x1.
+  static Vector2 screenSize();
+
+  // Active root canvases in draw order (sorting order, then creation order).
+  static std::vector<Canvas*> RootCanvases();
+};
+
+}  // namespace dm

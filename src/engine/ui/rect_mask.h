@@ -1,0 +1,11 @@
+// RectMask2D: clips everything drawn below this element to its screen box (list views,
+// the dropdown's option list). Clips nest by intersection; hits outside are ignored.
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace dm {
+
+class RectMask2D : public Component {};
+
+}  // namespace dm

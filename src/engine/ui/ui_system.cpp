@@ -1,0 +1,91 @@
+// UiSystem: the per-frame canvas walk that fills the draw list.
+#include "engine/ui/ui_system.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/ui_draw.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/font.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_event.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/rect_transform.h"
+
+namespace dm {
+
+namespace {
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::max(x0, std::min(a.xMax(), b.xMax())), y1 = std::max(y0, std::min(a.yMax(), b.yMax()));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void DrawTree(Transform* t, UiDrawContext ctx) {
+  GameObject* go = t->gameObject();
+  if (!go->activeInHierarchy()) return;
+  for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+    if (g->enabled()) ctx.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+  }
+  if (ctx.alpha <= 0) return;
+  if (RectMask2D* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) {
+    if (RectTransform* rt = go->GetComponent<RectTransform>()) {
+      Rect r = rt->screenRect();
+      ctx.clipRect = ctx.clip ? Intersect(ctx.clipRect, r) : r;
+      ctx.clip = true;
+      if (ctx.clipRect.width <= 0 || ctx.clipRect.height <= 0) return;
+    }
+  }
+  for (Graphic* g : go->GetComponents<Graphic>()) {
+    if (g->enabled()) g->Populate(ctx);
+  }
+  for (Transform* child : t->children()) DrawTree(child, ctx);
+}
+}  // namespace
+
+PointerHandler* UiSystem::Target::Live() const {
+  Component* c = component.Get();
+  return c && c->isActiveAndEnabled() ? handler : nullptr;
+}
+
+UiSystem& UiSystem::Get() {
+  if (!instance_) {
+    instance_ = new UiSystem();
+    Engine::Get().AddSystem(instance_);
+  }
+  return *instance_;
+}
+
+void UiSystem::BuildDrawList(UiDrawList& list) {
+  // A glyph first seen this frame can grow an atlas and move the glyphs drawn before it;
+  // one more pass then finds every glyph in place.
+  for (int pass = 0; pass < 2; ++pass) {
+    unsigned growths = FontFace::atlasGrowths;
+    list.Clear();
+    UiDrawContext ctx;
+    ctx.list = &list;
+    for (Canvas* c : Canvas::RootCanvases()) DrawTree(c->transform(), ctx);
+    if (growths == FontFace::atlasGrowths) break;
+  }
+}
+
+void UiSystem::OnFrameStart() {
+  for (Canvas* c : Canvas::RootCanvases()) {
+    if (RectTransform* rt = c->rectTransform()) rt->ApplyLayoutTree();
+  }
+}
+
+void UiSystem::OnLateFrame() { BuildDrawList(UiDrawList::Current()); }
+
+void UiSystem::OnSceneUnload() {
+  pointers.clear();
+  selected = {};
+}
+
+void UiSystem::OnShutdown() {
+  UiDrawList::Current().Clear();
+  if (instance_ == this) instance_ = nullptr;
+  delete this;
+}
+
+}  // namespace dm

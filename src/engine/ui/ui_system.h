@@ -1,0 +1,60 @@
+// UiSystem: the UI's engine backend. Each frame (after LateUpdate, before the renderer) it
+// walks the root canvases in draw order and refills the renderer's UI draw list. It also
+// holds the event system's pointer and focus state for the current engine.
+#pragma once
+
+#include <map>
+
+#include "engine/core/engine_system.h"
+#include "engine/core/ref.h"
+#include "engine/math/vector.h"
+
+namespace dm {
+
+class Component;
+class GameObject;
+class PointerHandler;
+class UiDrawList;
+
+class UiSystem : public EngineSystem {
+ public:
+  // The system of the running engine, created and registered on first use.
+  static UiSystem& Get();
+  // Null when no UI has been used since the engine started.
+  static UiSystem* Find() { return instance_; }
+
+  // Clears LIST and fills it with every active root canvas, in draw order.
+  static void BuildDrawList(UiDrawList& list);
+
+  // Lays every canvas out again, so a resized window moves the Transforms before Update.
+  void OnFrameStart() override;
+  void OnLateFrame() override;
+  void OnSceneUnload() override;
+  void OnShutdown() override;
+
+  // ---- event system state ----
+  // A handler found up the hierarchy; valid while its component lives and is active.
+  struct Target {
+    Ref<Component> component;
+    PointerHandler* handler = nullptr;
+    PointerHandler* Live() const;
+    bool operator==(const Target& o) const { return component.Get() == o.component.Get(); }
+  };
+  struct Pointer {
+    Vector2 position{0, 0};
+    Vector2 delta{0, 0};
+    Vector2 pressPosition{0, 0};
+    bool down = false;
+    bool dragging = false;
+    Ref<GameObject> hit;  // the raycast object under the pointer at its last event
+    Target hover, press, drag;
+  };
+  std::map<int, Pointer> pointers;
+  Target selected;
+
+ private:
+  UiSystem() = default;
+  static inline UiSystem* instance_ = nullptr;
+};
+
+}  // namespace dm
