@@ -21,7 +21,7 @@ struct LayerMask {
   static std::string LayerToName(int index);
   // Mask with the bit of every named layer set; unknown names are skipped with a warning.
   static int GetMask(std::initializer_list<std::string_view> names);
-  // Names a free layer (8..31 are the game's); false when INDEX is out of range or built in.
+  // Names a free layer (10..31); false, with a warning, for a built-in or out-of-range index.
   static bool SetLayerName(int index, std::string_view name);
 };
 

@@ -32,7 +32,7 @@ class Physics {
   static constexpr float kMaxRayDistance = 100000.0f;  // longer rays are cut to this (m)
 
   // Nearest non-trigger collider on a layer in LAYERMASK along the ray; DIRECTION need
-  // not be unit length. Rays starting inside a shape do not hit that shape.
+  // not be unit length.
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                       float maxDistance = std::numeric_limits<float>::infinity(),
                       int layerMask = kDefaultRaycastLayers);

@@ -1,0 +1,59 @@
+// Collider life cycle and settings; the shapes themselves are built by the backend.
+#include "engine/physics/collider.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace dm {
+
+Collider::Collider() : state_(std::make_unique<ColliderState>()) { state_->owner = this; }
+
+Collider::Collider(const Collider& other)
+    : Component(other), isTrigger_(other.isTrigger_), material_(other.material_), state_(std::make_unique<ColliderState>()) {
+  state_->owner = this;
+}
+
+Collider::~Collider() {
+  if (state_->world) state_->world->RemoveCollider(state_.get());
+}
+
+void Collider::SetIsTrigger(bool trigger) {
+  if (isTrigger_ == trigger) return;
+  isTrigger_ = trigger;
+  ShapeChanged();
+}
+
+void Collider::SetSharedMaterial(std::shared_ptr<PhysicMaterial> material) {
+  material_ = std::move(material);
+  // Friction lives on the Bullet object: rebuild it with the new values.
+  ShapeChanged();
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  if (!gameObject()) return nullptr;
+  for (const Transform* t = transform(); t; t = t->parent()) {
+    for (const auto& c : t->gameObject()->components()) {
+      auto* rb = dynamic_cast<Rigidbody*>(c.get());
+      if (rb && rb->isActiveAndEnabled()) return rb;
+    }
+  }
+  return nullptr;
+}
+
+void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(state_.get()); }
+
+void Collider::OnDisable() {
+  if (state_->world) state_->world->RemoveCollider(state_.get());
+}
+
+void Collider::OnDestroy() {
+  if (state_->world) state_->world->RemoveCollider(state_.get());
+}
+
+void Collider::ShapeChanged() {
+  state_->shapeDirty = true;
+  if (state_->world) state_->world->MarkDirty();
+}
+
+}  // namespace dm

@@ -1,0 +1,393 @@
+// The Bullet world: registration, attachment of colliders to bodies, transform sync, the
+// step and the ray casts.
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_settings.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_builder.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/physics/wheel_solver.h"
+
+namespace dm {
+namespace {
+
+PhysicsWorld* gWorld = nullptr;
+
+using Combine = PhysicMaterial::Combine;
+
+float CombineValues(float a, Combine ma, float b, Combine mb) {
+  switch (std::max(ma, mb)) {
+    case Combine::Average: return 0.5f * (a + b);
+    case Combine::Minimum: return std::min(a, b);
+    case Combine::Multiply: return a * b;
+    case Combine::Maximum: return std::max(a, b);
+  }
+  return 0.5f * (a + b);
+}
+
+// Bullet multiplies frictions by default; ours follow the materials' combine modes.
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                      const btCollisionObjectWrapper* w1, int, int) {
+  auto* t0 = static_cast<const ObjectTag*>(w0->getCollisionObject()->getUserPointer());
+  auto* t1 = static_cast<const ObjectTag*>(w1->getCollisionObject()->getUserPointer());
+  if (!t0 || !t1) return false;
+  cp.m_combinedFriction = CombineValues(t0->friction, t0->frictionCombine, t1->friction, t1->frictionCombine);
+  cp.m_combinedRestitution = CombineValues(t0->restitution, t0->bounceCombine, t1->restitution, t1->bounceCombine);
+  return true;
+}
+
+const ObjectTag* TagOf(const btBroadphaseProxy* proxy) {
+  auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  return obj ? static_cast<const ObjectTag*>(obj->getUserPointer()) : nullptr;
+}
+
+// The layer matrix, trigger rules and "only pairs where something moves" in one place.
+struct LayerFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const ObjectTag* a = TagOf(p0);
+    const ObjectTag* b = TagOf(p1);
+    if (!a || !b || !a->hasShape || !b->hasShape) return false;
+    bool trigA = a->kind == ObjectTag::Kind::Trigger, trigB = b->kind == ObjectTag::Kind::Trigger;
+    if (trigA && trigB) return false;
+    if (!a->body && !b->body) return false;
+    if (a->body && a->body == b->body) return false;
+    if (!trigA && !trigB) {
+      bool dynA = a->kind == ObjectTag::Kind::Body && !a->kinematic;
+      bool dynB = b->kind == ObjectTag::Kind::Body && !b->kinematic;
+      if (!dynA && !dynB) return false;
+    }
+    return (PhysicsSettings::Get().collides[a->layer] >> b->layer) & 1u;
+  }
+};
+
+// Closest hit that skips triggers, layers outside the mask and one body of our own.
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const btVector3& from, const btVector3& to, unsigned mask, const BodyState* skip)
+      : ClosestRayResultCallback(from, to), mask(mask), skip(skip) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const ObjectTag* tag = TagOf(proxy);
+    if (!tag || !tag->hasShape || tag->kind == ObjectTag::Kind::Trigger) return false;
+    if (skip && tag->kind == ObjectTag::Kind::Body && tag->body == skip) return false;
+    return (mask >> tag->layer) & 1u;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  unsigned mask;
+  const BodyState* skip;
+  int child = -1;
+};
+
+}  // namespace
+
+// ---- life of the world ----
+
+PhysicsWorld* PhysicsWorld::Current() { return gWorld; }
+
+PhysicsWorld& PhysicsWorld::Get() {
+  if (!gWorld) {
+    gWorld = new PhysicsWorld();
+    Engine::Get().AddSystem(gWorld);
+  }
+  return *gWorld;
+}
+
+PhysicsWorld::PhysicsWorld() {
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // A flat box landing on a mesh gets all its corners at once instead of one per step,
+  // which would rock it.
+  config_->setConvexConvexMultipointIterations(3, 3);
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                     config_.get());
+  filter_ = std::make_unique<LayerFilter>();
+  world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  world_->setGravity(ToBt(PhysicsSettings::Get().gravity));
+  gContactAddedCallback = CombineMaterials;
+  filterVersion_ = PhysicsSettings::Get().version;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components normally leave before the world; whatever is left lets go of Bullet now.
+  for (ColliderState* c : colliders_) {
+    RemoveColliderObject(c);
+    c->world = nullptr;
+    c->body = c->rider = nullptr;
+  }
+  for (BodyState* b : bodies_) {
+    RemoveBodyObject(b);
+    b->world = nullptr;
+    b->solids.clear();
+    b->wheels.clear();
+  }
+  for (WheelState* w : wheels_) {
+    w->world = nullptr;
+    w->body = nullptr;
+  }
+  if (gWorld == this) gWorld = nullptr;
+}
+
+void PhysicsWorld::OnShutdown() {
+  if (Engine::Running()) Engine::Get().RemoveSystem(this);
+  delete this;
+}
+
+// ---- registration ----
+
+void PhysicsWorld::AddCollider(ColliderState* c) {
+  if (c->world == this) return;
+  c->world = this;
+  c->shapeDirty = true;
+  colliders_.push_back(c);
+  dirty_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(ColliderState* c) {
+  if (c->world != this) return;
+  RemoveColliderObject(c);
+  events_.Forget(c);
+  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+  c->world = nullptr;
+  c->rider = nullptr;
+  if (BodyState* b = c->body) {
+    // The compound points at this collider's shape: rebuild it without it right away.
+    c->body = nullptr;
+    b->solids.erase(std::remove(b->solids.begin(), b->solids.end(), c), b->solids.end());
+    if (b->world == this) BuildBody(b);
+  }
+  dirty_ = true;
+}
+
+void PhysicsWorld::AddBody(BodyState* b) {
+  if (b->world == this) return;
+  b->world = this;
+  b->rebuild = true;
+  bodies_.push_back(b);
+  dirty_ = true;
+}
+
+void PhysicsWorld::RemoveBody(BodyState* b) {
+  if (b->world != this) return;
+  RemoveBodyObject(b);
+  for (ColliderState* c : colliders_) {
+    if (c->body == b) c->body = nullptr, c->shapeDirty = true;
+    if (c->rider == b) c->rider = nullptr, c->shapeDirty = true;
+  }
+  for (WheelState* w : wheels_) {
+    if (w->body == b) w->body = nullptr;
+  }
+  b->solids.clear();
+  b->wheels.clear();
+  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
+  b->world = nullptr;
+  dirty_ = true;
+}
+
+void PhysicsWorld::AddWheel(WheelState* w) {
+  if (w->world == this) return;
+  w->world = this;
+  wheels_.push_back(w);
+  dirty_ = true;
+}
+
+void PhysicsWorld::RemoveWheel(WheelState* w) {
+  if (w->world != this) return;
+  if (w->body) {
+    auto& list = w->body->wheels;
+    list.erase(std::remove(list.begin(), list.end(), w->owner), list.end());
+  }
+  wheels_.erase(std::remove(wheels_.begin(), wheels_.end(), w), wheels_.end());
+  w->world = nullptr;
+  w->body = nullptr;
+  w->grounded = false;
+  dirty_ = true;
+}
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+  world_->setGravity(ToBt(g));
+}
+
+void PhysicsWorld::RefilterAll() {
+  filterVersion_ = PhysicsSettings::Get().version;
+  world_->setGravity(ToBt(PhysicsSettings::Get().gravity));
+  for (BodyState* b : bodies_) {
+    if (!b->inWorld) continue;
+    RemoveBodyObject(b);
+    AddBodyObject(b);
+  }
+  for (ColliderState* c : colliders_) {
+    if (!c->inWorld) continue;
+    RemoveColliderObject(c);
+    AddColliderObject(c);
+  }
+}
+
+void PhysicsWorld::ApplyPending() {
+  if (filterVersion_ != PhysicsSettings::Get().version) RefilterAll();
+  if (dirty_) ResolveAttachments();
+}
+
+// ---- transforms ----
+
+void PhysicsWorld::SyncTransforms() {
+  for (BodyState* b : bodies_) {
+    if (!b->inWorld) continue;
+    btRigidBody* body = b->body.get();
+    int layer = BodyLayer(b);
+    if (layer != b->tag.layer) {
+      // A new layer means new partners: leave and join the broadphase again.
+      b->tag.layer = layer;
+      RemoveBodyObject(b);
+      AddBodyObject(b);
+    }
+    Transform* t = b->owner->transform();
+    bool moved = t->version() != b->transformVersion;
+    if (!moved && !b->hasMovePosition && !b->hasMoveRotation) continue;
+    Vector3 p = t->position();
+    Quaternion q = t->rotation();
+    if (!moved) {
+      btTransform cur = body->getWorldTransform();
+      q = FromBt(cur.getRotation());
+      p = FromBt(cur.getOrigin()) - q * b->com;
+    }
+    if (b->hasMovePosition) p = b->movePosition;
+    if (b->hasMoveRotation) q = b->moveRotation;
+    btTransform pose = ToBt(p + q * b->com, q);
+    body->setWorldTransform(pose);
+    if (!b->owner->isKinematic()) {
+      // Teleport: no velocity from the jump.
+      body->setInterpolationWorldTransform(pose);
+      body->activate(true);
+    }
+    world_->updateSingleAabb(body);
+    b->transformVersion = t->version();
+  }
+  for (ColliderState* c : colliders_) {
+    if (!c->inWorld) continue;
+    btCollisionObject* o = c->object.get();
+    int layer = ClampLayer(c->owner->gameObject()->layer());
+    if (layer != c->tag.layer) {
+      RemoveColliderObject(c);
+      AddColliderObject(c);
+    }
+    const Transform* t = c->owner->transform();
+    if (!c->rider && t->version() == c->transformVersion) continue;
+    if (!c->rider && t->lossyScale() != c->builtScale) {
+      RemoveColliderObject(c);
+      BuildCollider(c);
+      AddColliderObject(c);
+      continue;
+    }
+    o->setWorldTransform(ColliderWorldPose(c));
+    world_->updateSingleAabb(o);
+    c->transformVersion = t->version();
+  }
+}
+
+void PhysicsWorld::Sync() {
+  ApplyPending();
+  SyncTransforms();
+}
+
+// ---- the step ----
+
+void PhysicsWorld::ApplyForces() {
+  for (BodyState* b : bodies_) {
+    if (!b->inWorld) continue;
+    btRigidBody* body = b->body.get();
+    if (!b->owner->isKinematic()) {
+      if (b->force != Vector3(0) || b->torque != Vector3(0)) {
+        body->applyCentralForce(ToBt(b->force));
+        body->applyTorque(ToBt(b->torque));
+        body->activate(true);
+      }
+      float maxSpin = b->owner->maxAngularVelocity();
+      btVector3 w = body->getAngularVelocity();
+      if (maxSpin > 0 && w.length2() > maxSpin * maxSpin) body->setAngularVelocity(w * (maxSpin / w.length()));
+    }
+    b->force = b->torque = Vector3(0);
+    b->preStepVelocity = FromBt(body->getLinearVelocity());
+    b->preStepAngularVelocity = FromBt(body->getAngularVelocity());
+  }
+}
+
+void PhysicsWorld::WriteBack() {
+  for (BodyState* b : bodies_) {
+    if (!b->inWorld) continue;
+    bool moveTarget = b->hasMovePosition || b->hasMoveRotation;
+    b->hasMovePosition = b->hasMoveRotation = false;
+    if (b->owner->isKinematic() && !moveTarget) continue;
+    btRigidBody* body = b->body.get();
+    if (!body->isActive() && !moveTarget) continue;
+    const btTransform& pose = body->getWorldTransform();
+    Quaternion q = FromBt(pose.getRotation());
+    Transform* t = b->owner->transform();
+    t->SetPositionAndRotation(FromBt(pose.getOrigin()) - q * b->com, q);
+    b->transformVersion = t->version();
+  }
+}
+
+void PhysicsWorld::Step(float dt) {
+  Sync();
+  WheelSolver::Run(*this, dt);
+  ApplyForces();
+  world_->stepSimulation(dt, 0, dt);
+  WriteBack();
+  // Queries between steps must see bodies where they now are.
+  world_->updateAabbs();
+  events_.Gather(dispatcher_.get());
+}
+
+// ---- queries ----
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                           RaycastHit* hit) {
+  ApplyPending();
+  float len = glm::length(direction);
+  if (!(len > 1e-6f) || !(maxDistance > 0)) return false;
+  float dist = std::min(maxDistance, Physics::kMaxRayDistance);
+  btVector3 from = ToBt(origin), to = ToBt(origin + direction * (dist / len));
+  RayCallback cb(from, to, static_cast<unsigned>(layerMask), nullptr);
+  world_->rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  auto* tag = static_cast<const ObjectTag*>(cb.m_collisionObject->getUserPointer());
+  ColliderState* c = ResolveCollider(tag, cb.child);
+  if (!c) return false;
+  if (hit) {
+    hit->point = FromBt(cb.m_hitPointWorld);
+    hit->normal = Vec3::Normalized(FromBt(cb.m_hitNormalWorld));
+    hit->distance = cb.m_closestHitFraction * dist;
+    hit->collider = c->owner;
+    hit->gameObject = c->owner->gameObject();
+    hit->rigidbody = c->owner->attachedRigidbody();
+    hit->transform = hit->rigidbody ? hit->rigidbody->transform() : c->owner->transform();
+  }
+  return true;
+}
+
+bool PhysicsWorld::CastWheelRay(const Vector3& from, const Vector3& to, unsigned mask, const BodyState* skip,
+                                WheelRayHit& out) {
+  btVector3 f = ToBt(from), t = ToBt(to);
+  RayCallback cb(f, t, mask, skip);
+  world_->rayTest(f, t, cb);
+  if (!cb.hasHit()) return false;
+  out.tag = static_cast<const ObjectTag*>(cb.m_collisionObject->getUserPointer());
+  out.collider = ResolveCollider(out.tag, cb.child);
+  out.fraction = cb.m_closestHitFraction;
+  out.point = FromBt(cb.m_hitPointWorld);
+  out.normal = Vec3::Normalized(FromBt(cb.m_hitNormalWorld));
+  return true;
+}
+
+}  // namespace dm

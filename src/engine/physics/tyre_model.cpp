@@ -1,0 +1,81 @@
+// Slip-based tyre forces and wheel spin: the friction curve, combined slip, the sub-stepped
+// spin and the clamp that keeps a step's impulse from overshooting the slip.
+#include "engine/physics/tyre_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dm {
+
+float WheelFrictionCurve::Evaluate(float slip) const {
+  float s = std::fabs(slip);
+  if (extremumSlip <= 0) return asymptoteValue;
+  if (s <= extremumSlip) {
+    float t = s / extremumSlip;
+    return extremumValue * t * (2 - t);
+  }
+  if (s >= asymptoteSlip) return asymptoteValue;
+  float u = (s - extremumSlip) / (asymptoteSlip - extremumSlip);
+  return extremumValue + (asymptoteValue - extremumValue) * u * u * (3 - 2 * u);
+}
+
+float TyreModel::ApplyBrake(float omega, float torque, float inertia, float h) {
+  if (torque <= 0) return omega;
+  float dw = torque * h / inertia;
+  if (std::fabs(omega) <= dw) return 0;
+  return omega > 0 ? omega - dw : omega + dw;
+}
+
+TyreModel::Result TyreModel::Solve(const Wheel& w, const Contact& c, float& omega, float dt) {
+  const WheelFrictionCurve& fwd = *w.forward;
+  const WheelFrictionCurve& side = *w.sideways;
+  const float vAbs = std::max(std::fabs(c.vx), kMinSpeed);
+  const float alpha = std::atan2(c.vy, vAbs);
+  const float xeF = std::max(fwd.extremumSlip, 1e-4f);
+  const float xeS = std::max(side.extremumSlip, 1e-4f);
+  const float sy = alpha / xeS;
+  const float h = dt / kSubsteps;
+  const float invI = 1 / w.inertia;
+  const float r = w.radius;
+  // Effective mass of the rolling direction: the body's share and the wheel's I/r² in series.
+  const float mEffX = 1 / (1 / c.massShare + r * r * invI);
+  const float loadF = c.load * fwd.stiffness;
+  const float loadS = c.load * side.stiffness;
+
+  // The body's velocity is held over the sub-steps; only the spin moves.
+  float fxSum = 0, fySum = 0;
+  for (int k = 0; k < kSubsteps; ++k) {
+    float slipV = c.vx - omega * r;
+    float sx = slipV / vAbs / xeF;
+    float s = std::sqrt(sx * sx + sy * sy);
+    float fx = 0, fy = 0;
+    if (s > 1e-6f) {
+      fx = -loadF * fwd.Evaluate(s * xeF) * sx / s;
+      fy = -loadS * side.Evaluate(s * xeS) * sy / s;
+    }
+    float limit = std::fabs(slipV) * mEffX / h;
+    fx = std::clamp(fx, -limit, limit);
+    omega += h * (w.motorTorque - fx * r - w.dampingRate * omega) * invI;
+    omega = ApplyBrake(omega, w.brakeTorque, w.inertia, h);
+    fxSum += fx;
+    fySum += fy;
+  }
+  Result out;
+  out.fx = fxSum / kSubsteps;
+  float limitY = std::fabs(c.vy) * c.massShare / dt;
+  out.fy = std::clamp(fySum / kSubsteps, -limitY, limitY);
+  out.forwardSlip = (c.vx - omega * r) / vAbs;
+  out.sidewaysSlip = alpha;
+  return out;
+}
+
+void TyreModel::SpinFree(const Wheel& w, float& omega, float dt) {
+  const float h = dt / kSubsteps;
+  const float invI = 1 / w.inertia;
+  for (int k = 0; k < kSubsteps; ++k) {
+    omega += h * (w.motorTorque - w.dampingRate * omega) * invI;
+    omega = ApplyBrake(omega, w.brakeTorque, w.inertia, h);
+  }
+}
+
+}  // namespace dm

@@ -1,0 +1,226 @@
+// Ray-cast suspension, sprung masses by the lever rule, the tyre, the bump stop and the
+// sticky mode that holds a stopped, braked truck on a slope.
+#include "engine/physics/wheel_solver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_settings.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/tyre_model.h"
+#include "engine/physics/wheel_collider.h"
+
+namespace dm {
+namespace {
+
+constexpr float kTwoPi = 6.28318531f;
+constexpr float kBumpStopGain = 0.2f;  // share of a too-deep compression removed per step
+
+// Per-wheel shares of MASS whose moments about the centre of mass balance in the body's
+// x-z plane, as near to equal as the wheel positions allow (the lever rule).
+void SprungMasses(const Vector3* pos, int n, float mass, float* out) {
+  if (n <= 0) return;
+  const float even = mass / n;
+  double sx = 0, sz = 0, sxx = 0, szz = 0, sxz = 0;
+  for (int i = 0; i < n; ++i) {
+    sx += pos[i].x, sz += pos[i].z;
+    sxx += pos[i].x * pos[i].x, szz += pos[i].z * pos[i].z, sxz += pos[i].x * pos[i].z;
+  }
+  // Minimum-norm correction d = Aᵀλ of the even split, with (A·Aᵀ)λ = b.
+  double a[3][3] = {{double(n), sx, sz}, {sx, sxx, sxz}, {sz, sxz, szz}};
+  double b[3] = {0, -even * sx, -even * sz};
+  double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+               a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  double lambda[3] = {0, 0, 0};
+  if (std::fabs(det) > 1e-6) {
+    for (int k = 0; k < 3; ++k) {
+      double m[3][3];
+      for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) m[r][c] = c == k ? b[r] : a[r][c];
+      }
+      lambda[k] = (m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                   m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0])) /
+                  det;
+    }
+  } else {
+    // Wheels in a line (a bike) balance along it only.
+    double d2 = n * szz - sz * sz;
+    if (std::fabs(d2) > 1e-6) {
+      lambda[0] = (-sz * b[2]) / d2;
+      lambda[2] = (n * b[2]) / d2;
+    }
+  }
+  float total = 0;
+  for (int i = 0; i < n; ++i) {
+    out[i] = std::max(0.0f, float(even + lambda[0] + lambda[1] * pos[i].x + lambda[2] * pos[i].z));
+    total += out[i];
+  }
+  for (int i = 0; i < n; ++i) out[i] = total > 0 ? out[i] * mass / total : even;
+}
+
+}  // namespace
+
+void WheelSolver::Run(PhysicsWorld& world, float dt) {
+  for (BodyState* b : world.bodies()) {
+    if (b->inWorld && !b->wheels.empty() && !b->owner->isKinematic()) SolveBody(world, *b, dt);
+  }
+}
+
+void WheelSolver::SolveBody(PhysicsWorld& world, BodyState& b, float dt) {
+  constexpr int kMaxWheels = 16;
+  btRigidBody* body = b.body.get();
+  const btTransform& pose = body->getWorldTransform();
+  const Quaternion bodyRot = FromBt(pose.getRotation());
+  const Vector3 comWorld = FromBt(pose.getOrigin());
+  const Vector3 objPos = comWorld - bodyRot * b.com;
+  const Vector3 v = FromBt(body->getLinearVelocity());
+  const Vector3 w = FromBt(body->getAngularVelocity());
+  const float mass = b.owner->mass();
+  const Vector3 gravity = b.owner->useGravity() ? PhysicsSettings::Get().gravity : Vector3(0);
+  const float g = glm::length(gravity);
+  const Transform* bodyTransform = b.owner->transform();
+  const unsigned ignoreBit = 1u << LayerMask::kIgnoreCollision;
+
+  const int n = std::min(static_cast<int>(b.wheels.size()), kMaxWheels);
+  Vector3 local[kMaxWheels];
+  float sprung[kMaxWheels];
+  WheelState* states[kMaxWheels];
+  Vector3 origin[kMaxWheels], up[kMaxWheels];
+  Quaternion mountRot[kMaxWheels];
+  float rawCompression[kMaxWheels];
+
+  // Pass 1: mounts, rays, suspension travel.
+  int grounded = 0, brakedGrounded = 0;
+  for (int i = 0; i < n; ++i) {
+    WheelCollider* wc = b.wheels[i];
+    WheelState& s = *wc->state();
+    states[i] = &s;
+    Vector3 lp;
+    Quaternion lq;
+    RelativePose(wc->transform(), bodyTransform, lp, lq);
+    local[i] = lp + lq * wc->center - b.com;
+    mountRot[i] = bodyRot * lq;
+    up[i] = mountRot[i] * Vec3::up;
+    origin[i] = objPos + bodyRot * (lp + lq * wc->center);
+    const float travel = std::max(wc->suspensionDistance, 0.0f);
+    const float length = travel + std::max(wc->radius, 0.01f);
+    unsigned mask = static_cast<unsigned>(Physics::CollisionMask(std::clamp(wc->gameObject()->layer(), 0, 31))) & ~ignoreBit;
+    PhysicsWorld::WheelRayHit hit;
+    s.grounded = world.CastWheelRay(origin[i], origin[i] - up[i] * length, mask, &b, hit) && hit.collider;
+    if (s.grounded) {
+      rawCompression[i] = length * (1 - hit.fraction);
+      s.compression = std::clamp(rawCompression[i], 0.0f, travel);
+      s.point = hit.point;
+      s.normal = hit.normal;
+      s.groundTag = hit.tag;
+      if (s.collider.Get() != hit.collider->owner) s.collider = hit.collider->owner;
+      ++grounded;
+      if (wc->brakeTorque > 0) ++brakedGrounded;
+    } else {
+      s.compression = 0;
+      s.groundTag = nullptr;
+      s.collider = nullptr;
+    }
+  }
+  SprungMasses(local, n, mass, sprung);
+
+  // Pass 2: forces.
+  for (int i = 0; i < n; ++i) {
+    WheelCollider* wc = b.wheels[i];
+    WheelState& s = *states[i];
+    s.sprungMass = sprung[i];
+    TyreModel::Wheel tyre;
+    tyre.radius = std::max(wc->radius, 0.01f);
+    tyre.inertia = std::max(0.5f * wc->mass * tyre.radius * tyre.radius, 1e-3f);
+    tyre.dampingRate = std::max(wc->wheelDampingRate, 0.0f);
+    tyre.motorTorque = wc->motorTorque;
+    tyre.brakeTorque = std::max(wc->brakeTorque, 0.0f);
+    tyre.forward = &wc->forwardFriction;
+    tyre.sideways = &wc->sidewaysFriction;
+    if (!s.grounded) {
+      TyreModel::SpinFree(tyre, s.omega, dt);
+      s.point = s.normal = s.forwardDir = s.sidewaysDir = Vector3(0);
+      s.force = s.forwardSlip = s.sidewaysSlip = 0;
+      s.stickyTime = 0;
+      s.spinAngle = std::fmod(s.spinAngle + s.omega * dt, kTwoPi);
+      continue;
+    }
+    const Vector3 nrm = s.normal;
+    // Contact velocity relative to the ground, the ground's own motion taken out.
+    Vector3 vc = v + glm::cross(w, s.point - comWorld);
+    btRigidBody* ground = nullptr;
+    if (s.groundTag && s.groundTag->kind == ObjectTag::Kind::Body && s.groundTag->body->body) {
+      ground = s.groundTag->body->body.get();
+      vc -= FromBt(ground->getVelocityInLocalPoint(ToBt(s.point) - ground->getCenterOfMassPosition()));
+    }
+    // Suspension: preload, spring about the rest point, damper on the compression rate.
+    const float travel = std::max(wc->suspensionDistance, 0.0f);
+    const float rest = std::clamp(wc->suspensionSpring.targetPosition, 0.0f, 1.0f) * travel;
+    const float closing = -glm::dot(vc, nrm);
+    const float rate = closing / std::max(glm::dot(up[i], nrm), 0.1f);
+    float fs = sprung[i] * g + wc->suspensionSpring.spring * (s.compression - rest) + wc->suspensionSpring.damper * rate;
+    fs = std::max(fs, 0.0f);
+    float bump = 0;
+    if (rawCompression[i] >= travel && closing > 0) {
+      bump = sprung[i] * (closing + kBumpStopGain * (rawCompression[i] - travel) / dt) / dt;
+    }
+
+    // Tyre frame in the ground plane.
+    const Quaternion steer = mountRot[i] * Quat::AngleAxis(wc->steerAngle, Vec3::up);
+    Vector3 fwd = steer * Vec3::forward;
+    fwd = Vec3::Normalized(fwd - nrm * glm::dot(fwd, nrm));
+    const Vector3 side = glm::cross(nrm, fwd);
+    TyreModel::Contact contact;
+    contact.vx = glm::dot(vc, fwd);
+    contact.vy = glm::dot(vc, side);
+    contact.load = fs;
+    contact.massShare = mass / std::max(grounded, 1);
+
+    float speed = std::sqrt(contact.vx * contact.vx + contact.vy * contact.vy);
+    s.stickyTime = (speed < TyreModel::kStickySpeed && wc->motorTorque == 0) ? s.stickyTime + dt : 0;
+    float fx, fy;
+    if (s.stickyTime >= TyreModel::kStickyTime) {
+      // Stopped: impulses that leave the contact at rest at the end of the step, gravity
+      // along the ground included, up to what the tyre and the brake can hold.
+      const float gF = glm::dot(gravity, fwd), gS = glm::dot(gravity, side);
+      float capS = wc->sidewaysFriction.stiffness * wc->sidewaysFriction.extremumValue * fs;
+      fy = std::clamp(-(contact.vy + gS * dt) * contact.massShare / dt, -capS, capS);
+      if (tyre.brakeTorque > 0) {
+        float share = mass / std::max(brakedGrounded, 1);
+        float capF = std::min(wc->forwardFriction.stiffness * wc->forwardFriction.extremumValue * fs,
+                              tyre.brakeTorque / tyre.radius);
+        fx = std::clamp(-(contact.vx + gF * dt) * share / dt, -capF, capF);
+        s.omega = 0;
+      } else {
+        fx = 0;
+        s.omega = contact.vx / tyre.radius;
+      }
+      s.forwardSlip = s.sidewaysSlip = 0;
+    } else {
+      TyreModel::Result r = TyreModel::Solve(tyre, contact, s.omega, dt);
+      fx = r.fx;
+      fy = r.fy;
+      s.forwardSlip = r.forwardSlip;
+      s.sidewaysSlip = r.sidewaysSlip;
+    }
+    s.force = fs;
+    s.forwardDir = fwd;
+    s.sidewaysDir = side;
+    s.spinAngle = std::fmod(s.spinAngle + s.omega * dt, kTwoPi);
+
+    const Vector3 at = s.point + up[i] * wc->forceAppPointDistance;
+    const Vector3 f = nrm * (fs + bump) + fwd * fx + side * fy;
+    body->applyForce(ToBt(f), ToBt(at - comWorld));
+    if (ground && !ground->isStaticOrKinematicObject()) {
+      ground->applyForce(ToBt(-f), ToBt(at) - ground->getCenterOfMassPosition());
+      ground->activate(true);
+    }
+  }
+  for (int i = n; i < static_cast<int>(b.wheels.size()); ++i) b.wheels[i]->state()->grounded = false;
+}
+
+}  // namespace dm

@@ -1,0 +1,300 @@
+// PhysicsWorld, second half: which body each collider and wheel belongs to, and building
+// the Bullet objects (static objects, triggers, compound bodies) from the components.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_settings.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_builder.h"
+#include "engine/physics/wheel_collider.h"
+
+namespace dm {
+
+int ClampLayer(int layer) { return std::clamp(layer, 0, 31); }
+
+namespace {
+
+// The nearest enabled body registered with WORLD on OWNER's object or above it.
+BodyState* FindBody(const Component* owner, const PhysicsWorld* world) {
+  for (const Transform* t = owner->transform(); t; t = t->parent()) {
+    for (const auto& c : t->gameObject()->components()) {
+      auto* rb = dynamic_cast<Rigidbody*>(c.get());
+      if (rb && rb->state()->world == world) return rb->state();
+    }
+  }
+  return nullptr;
+}
+
+void SetMaterial(ObjectTag& tag, const PhysicMaterial* m) {
+  tag.friction = m ? std::max(m->dynamicFriction, m->staticFriction) : 0.6f;
+  tag.restitution = m ? std::clamp(m->bounciness, 0.0f, 1.0f) : 0.0f;
+  tag.frictionCombine = m ? m->frictionCombine : PhysicMaterial::Combine::Average;
+  tag.bounceCombine = m ? m->bounceCombine : PhysicMaterial::Combine::Average;
+}
+
+}  // namespace
+
+int BodyLayer(const BodyState* b) {
+  const GameObject* go = b->solids.empty() ? b->owner->gameObject() : b->solids.front()->owner->gameObject();
+  return ClampLayer(go->layer());
+}
+
+btTransform ColliderWorldPose(const ColliderState* c) {
+  const Transform* t = c->owner->transform();
+  Vector3 center = c->owner->Shape().center * c->builtScale;
+  if (c->rider && c->rider->body) {
+    const BodyState* b = c->rider;
+    Vector3 lp;
+    Quaternion lq;
+    RelativePose(t, b->owner->transform(), lp, lq);
+    btTransform com = b->body->getWorldTransform();
+    Quaternion br = FromBt(com.getRotation());
+    Vector3 objPos = FromBt(com.getOrigin()) - br * b->com;
+    return ToBt(objPos + br * (lp + lq * center), br * lq);
+  }
+  Quaternion q = t->rotation();
+  return ToBt(t->position() + q * center, q);
+}
+
+ColliderState* ResolveCollider(const ObjectTag* tag, int child) {
+  if (!tag) return nullptr;
+  if (tag->kind != ObjectTag::Kind::Body) return tag->collider;
+  const auto& solids = tag->body->solids;
+  if (solids.empty()) return nullptr;
+  if (solids.size() == 1 || child < 0 || child >= static_cast<int>(solids.size())) return solids.front();
+  return solids[child];
+}
+
+void RelativePose(const Transform* child, const Transform* ancestor, Vector3& position, Quaternion& rotation) {
+  position = Vector3(0);
+  rotation = Quat::identity;
+  for (const Transform* t = child; t && t != ancestor; t = t->parent()) {
+    position = t->localPosition() + t->localRotation() * (t->localScale() * position);
+    rotation = t->localRotation() * rotation;
+  }
+}
+
+// ---- pending changes ----
+
+void PhysicsWorld::ResolveAttachments() {
+  dirty_ = false;
+  // Work out every collider's body first; no compound may lose a shape while Bullet holds it.
+  std::vector<std::vector<ColliderState*>> next(bodies_.size());
+  std::vector<BodyState*> found(colliders_.size());
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    ColliderState* c = colliders_[i];
+    found[i] = FindBody(c->owner, this);
+    if (found[i] && !c->owner->isTrigger()) {
+      auto it = std::find(bodies_.begin(), bodies_.end(), found[i]);
+      next[it - bodies_.begin()].push_back(c);
+    }
+  }
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    BodyState* b = bodies_[i];
+    if (next[i] != b->solids) {
+      b->solids = std::move(next[i]);
+      b->rebuild = true;
+    }
+    for (ColliderState* s : b->solids) b->rebuild = b->rebuild || s->shapeDirty || s->body != b;
+    if (b->rebuild) RemoveBodyObject(b);
+    b->wheels.clear();
+  }
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    ColliderState* c = colliders_[i];
+    bool trigger = c->owner->isTrigger();
+    BodyState* body = trigger ? nullptr : found[i];
+    BodyState* rider = trigger ? found[i] : nullptr;
+    if (body) {
+      RemoveColliderObject(c);
+      // A shape built for a static collider may not suit a moving body (meshes).
+      if (c->body != body) c->shapeDirty = true;
+      c->body = body;
+      c->rider = nullptr;
+      continue;
+    }
+    bool kindChanged = c->tag.kind != (trigger ? ObjectTag::Kind::Trigger : ObjectTag::Kind::Static);
+    if (c->body || c->rider != rider || kindChanged || c->shapeDirty || !c->inWorld) {
+      RemoveColliderObject(c);
+      if (c->body) c->shapeDirty = true;
+      c->body = nullptr;
+      c->rider = rider;
+      if (c->shapeDirty || !c->shape) BuildCollider(c);
+      AddColliderObject(c);
+    }
+  }
+  for (WheelState* w : wheels_) {
+    w->body = FindBody(w->owner, this);
+    if (w->body) {
+      w->body->wheels.push_back(w->owner);
+    } else if (!w->warnedNoBody) {
+      w->warnedNoBody = true;
+      Log::Warning(Str("WheelCollider on \"", w->owner->gameObject()->name(),
+                       "\" has no Rigidbody on its object or above; it does nothing until one is added"));
+    }
+  }
+  for (BodyState* b : bodies_) {
+    if (b->rebuild) BuildBody(b);
+  }
+}
+
+void PhysicsWorld::BuildCollider(ColliderState* c) {
+  Collider* owner = c->owner;
+  Vector3 scale = owner->transform()->lossyScale();
+  bool moving = c->body && !c->body->owner->isKinematic();
+  c->shape = BuildShape(owner->Shape(), scale, moving, owner->gameObject()->name());
+  c->builtScale = scale;
+  c->shapeDirty = false;
+}
+
+void PhysicsWorld::AddColliderObject(ColliderState* c) {
+  if (c->inWorld || !c->shape) return;
+  if (!c->object) c->object = std::make_unique<btCollisionObject>();
+  btCollisionObject* o = c->object.get();
+  o->setCollisionShape(c->shape->shape.get());
+  bool trigger = c->owner->isTrigger();
+  c->tag = ObjectTag{};
+  c->tag.kind = trigger ? ObjectTag::Kind::Trigger : ObjectTag::Kind::Static;
+  c->tag.layer = ClampLayer(c->owner->gameObject()->layer());
+  c->tag.collider = c;
+  c->tag.body = c->rider;
+  c->tag.kinematic = c->rider != nullptr;
+  SetMaterial(c->tag, c->owner->sharedMaterial().get());
+  int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  flags |= c->rider ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o->setCollisionFlags(flags);
+  o->setFriction(c->tag.friction);
+  o->setRestitution(c->tag.restitution);
+  o->setUserPointer(&c->tag);
+  o->setWorldTransform(ColliderWorldPose(c));
+  world_->addCollisionObject(o);
+  c->inWorld = true;
+  c->transformVersion = c->owner->transform()->version();
+}
+
+void PhysicsWorld::RemoveColliderObject(ColliderState* c) {
+  if (!c->inWorld) return;
+  world_->removeCollisionObject(c->object.get());
+  c->inWorld = false;
+}
+
+void PhysicsWorld::BuildBody(BodyState* b) {
+  RemoveBodyObject(b);
+  Rigidbody* rb = b->owner;
+  const Rigidbody::Settings& s = rb->settings();
+  const bool kinematic = s.isKinematic;
+  Transform* bodyTransform = rb->transform();
+
+  // Child poses in the body object's frame; the automatic centre of mass weighs by volume.
+  struct Child {
+    ColliderState* c;
+    Vector3 position;
+    Quaternion rotation;
+  };
+  std::vector<Child> children;
+  Vector3 weighted(0);
+  float volume = 0;
+  for (ColliderState* c : b->solids) {
+    if (c->shapeDirty || !c->shape) {
+      c->body = b;
+      BuildCollider(c);
+    }
+    if (!c->shape) continue;
+    Vector3 lp;
+    Quaternion lq;
+    RelativePose(c->owner->transform(), bodyTransform, lp, lq);
+    Vector3 center = lp + lq * (c->owner->Shape().center * c->builtScale);
+    children.push_back({c, center, lq});
+    weighted += center * c->shape->volume;
+    volume += c->shape->volume;
+  }
+  b->com = s.autoCenterOfMass ? (volume > 0 ? weighted / volume : Vector3(0)) : s.centerOfMass;
+
+  auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(children.size()));
+  for (size_t i = 0; i < children.size(); ++i) {
+    compound->addChildShape(ToBt(children[i].position - b->com, children[i].rotation), children[i].c->shape->shape.get());
+    children[i].c->childIndex = static_cast<int>(i);
+  }
+  if (!b->empty) b->empty = std::make_unique<btEmptyShape>();
+  btCollisionShape* shape = children.empty() ? static_cast<btCollisionShape*>(b->empty.get()) : compound.get();
+
+  const float mass = std::max(s.mass, 1e-4f);
+  btVector3 inertia(0, 0, 0);
+  if (!kinematic) {
+    if (children.empty()) {
+      inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a solid ball of 0.5 m
+    } else {
+      compound->calculateLocalInertia(mass, inertia);
+    }
+  }
+  const bool fresh = !b->body;
+  if (fresh) {
+    btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0 : mass, nullptr, shape, inertia);
+    b->body = std::make_unique<btRigidBody>(info);
+  } else {
+    b->body->setCollisionShape(shape);
+    b->body->setMassProps(kinematic ? 0 : mass, inertia);
+  }
+  b->compound = std::move(compound);
+  btRigidBody* body = b->body.get();
+
+  int flags = body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  flags = kinematic ? (flags | btCollisionObject::CF_KINEMATIC_OBJECT) : (flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+  body->setCollisionFlags(flags);
+  // Wheels push the body every step, so a body on wheels never sleeps.
+  if (kinematic || !b->wheels.empty()) {
+    body->forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    body->forceActivationState(ACTIVE_TAG);
+  }
+  body->setDamping(1 - std::exp(-std::max(s.drag, 0.0f)), 1 - std::exp(-std::max(s.angularDrag, 0.0f)));
+  body->setFlags(s.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+  body->setGravity(s.useGravity ? ToBt(PhysicsSettings::Get().gravity) : btVector3(0, 0, 0));
+
+  Quaternion q = bodyTransform->rotation();
+  btTransform pose = ToBt(bodyTransform->position() + q * b->com, q);
+  body->setWorldTransform(pose);
+  body->setInterpolationWorldTransform(pose);
+  body->updateInertiaTensor();
+  if (fresh) {
+    body->setLinearVelocity(ToBt(b->pendingVelocity));
+    body->setAngularVelocity(ToBt(b->pendingAngularVelocity));
+  }
+
+  b->tag = ObjectTag{};
+  b->tag.kind = ObjectTag::Kind::Body;
+  b->tag.body = b;
+  b->tag.kinematic = kinematic;
+  b->tag.hasShape = !children.empty();
+  b->tag.layer = BodyLayer(b);
+  const PhysicMaterial* material = nullptr;
+  for (const Child& ch : children) {
+    if (!material) material = ch.c->owner->sharedMaterial().get();
+  }
+  SetMaterial(b->tag, material);
+  body->setFriction(b->tag.friction);
+  body->setRestitution(b->tag.restitution);
+  body->setUserPointer(&b->tag);
+  b->transformVersion = bodyTransform->version();
+  b->rebuild = false;
+  if (b->world == this) AddBodyObject(b);
+}
+
+void PhysicsWorld::AddBodyObject(BodyState* b) {
+  if (b->inWorld || !b->body) return;
+  world_->addRigidBody(b->body.get());
+  b->inWorld = true;
+}
+
+void PhysicsWorld::RemoveBodyObject(BodyState* b) {
+  if (!b->inWorld) return;
+  world_->removeRigidBody(b->body.get());
+  b->inWorld = false;
+}
+
+}  // namespace dm

@@ -1,0 +1,150 @@
+// Trigger and collision notices, and the collision layers that decide who meets whom.
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/test_world.h"
+#include "physics_fixture.h"
+#include "recorder.h"
+
+namespace dm::test {
+namespace {
+
+class NoticeTest : public PhysicsTest {};
+
+// A body whose box sits on a child object, as on the trucks.
+Rigidbody* BodyWithChildBox(const std::string& name, const Vector3& at, const Vector3& size = Vector3(1)) {
+  GameObject* root = GameObject::Create(name);
+  root->transform()->SetPosition(at);
+  auto* rb = root->AddComponent<Rigidbody>();
+  rb->SetMass(10);
+  GameObject* box = GameObject::Create(name + "Box", root->transform());
+  box->AddComponent<BoxCollider>(size);
+  return rb;
+}
+
+TEST_F(NoticeTest, ATriggerReportsEnterOnceAndExitOnceWhenABodyPassesThrough) {
+  GameObject* gate = GameObject::Create("Gate");
+  gate->transform()->SetPosition({0, 0, 10});
+  gate->AddComponent<BoxCollider>(Vector3(4, 4, 2))->SetIsTrigger(true);
+  auto* gateLog = gate->AddComponent<Recorder>();
+
+  Rigidbody* racer = BodyWithChildBox("Racer", {0, 0, 0});
+  racer->SetUseGravity(false);
+  racer->SetVelocity({0, 0, 10});
+  auto* racerLog = racer->gameObject()->AddComponent<Recorder>();
+  auto* boxLog = racer->transform()->GetChild(0)->gameObject()->AddComponent<Recorder>();
+
+  Seconds(1);
+  EXPECT_EQ(gateLog->enter, 1);
+  EXPECT_EQ(gateLog->exit, 0) << "still inside half way";
+  Seconds(2);
+  for (Recorder* log : {gateLog, racerLog, boxLog}) {
+    EXPECT_EQ(log->enter, 1);
+    EXPECT_EQ(log->exit, 1);
+    EXPECT_GT(log->stay, 5);
+  }
+  EXPECT_EQ(gateLog->enteredBy, std::vector<std::string>{"RacerBox"});
+  EXPECT_EQ(racerLog->enteredBy, std::vector<std::string>{"Gate"}) << "the body's object hears of it too";
+  EXPECT_NEAR(racer->velocity().z, 10, 1e-3f) << "a trigger does not push";
+}
+
+TEST_F(NoticeTest, ALandingReportsOneCollisionWithTheSpeedOfImpact) {
+  GameObject* ground = TestWorld::CreateGround();
+  auto* groundLog = ground->AddComponent<Recorder>();
+  Rigidbody* crate = BodyWithChildBox("Crate", {0, 2.5f, 0});
+  auto* crateLog = crate->gameObject()->AddComponent<Recorder>();
+  Seconds(3);
+
+  ASSERT_EQ(crateLog->collisions, 1) << "resting on the ground is not a new collision";
+  const Collision& hit = crateLog->firstCollision;
+  // Fallen 2 m: sqrt(2 g h) = 6.26 m/s, measured before the contact took it away.
+  EXPECT_NEAR(glm::length(hit.relativeVelocity), 6.26f, 0.3f);
+  EXPECT_EQ(hit.gameObject, ground);
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  ASSERT_GE(hit.contactCount(), 1);
+  EXPECT_NEAR(hit.GetContact(0).normal.y, 1, 1e-3f) << "normal points from the ground to the crate";
+  EXPECT_NEAR(hit.GetContact(0).point.y, 0, 0.05f);
+
+  ASSERT_EQ(groundLog->collisions, 1);
+  EXPECT_EQ(groundLog->firstCollision.gameObject, crate->gameObject());
+  EXPECT_EQ(groundLog->firstCollision.rigidbody, crate);
+  EXPECT_NEAR(groundLog->firstCollision.GetContact(0).normal.y, -1, 1e-3f);
+}
+
+TEST_F(NoticeTest, LayersDecideWhatABodyLandsOn) {
+  struct Case {
+    const char* name;
+    int bodyLayer;
+    int slabLayer;
+    bool landsOnSlab;
+  } cases[] = {
+      {"default on default", LayerMask::kDefault, LayerMask::kDefault, true},
+      {"ignore-collision through default", LayerMask::kIgnoreCollision, LayerMask::kDefault, false},
+      {"default through ignore-collision", LayerMask::kDefault, LayerMask::kIgnoreCollision, false},
+      {"ignore-collision on track", LayerMask::kIgnoreCollision, LayerMask::kTrack, true},
+      {"ignore-collision through ignore-collision", LayerMask::kIgnoreCollision, LayerMask::kIgnoreCollision, false},
+  };
+  TestWorld::CreateGround();
+  float x = 0;
+  std::vector<std::pair<const Case*, Rigidbody*>> bodies;
+  for (const Case& c : cases) {
+    x += 10;
+    GameObject* slab = GameObject::Create("Slab");
+    slab->transform()->SetPosition({x, 2, 0});
+    slab->AddComponent<BoxCollider>(Vector3(4, 0.5f, 4));
+    slab->SetLayer(c.slabLayer);
+    Rigidbody* rb = BodyWithChildBox("Faller", {x, 4, 0});
+    rb->gameObject()->SetLayerRecursively(c.bodyLayer);
+    bodies.push_back({&c, rb});
+  }
+  Seconds(2);
+  for (auto& [c, rb] : bodies) {
+    float y = rb->transform()->position().y;
+    EXPECT_NEAR(y, c->landsOnSlab ? 2.75f : 0.5f, 0.03f) << c->name;
+  }
+}
+
+TEST_F(NoticeTest, MovingARacersPartsToIgnoreCollisionLetsOthersDriveThrough) {
+  TestWorld::CreateGround();
+  Rigidbody* parked = BodyWithChildBox("Parked", {0, 0.5f, 10}, {2, 1, 2});
+  Rigidbody* mover = BodyWithChildBox("Mover", {0, 0.5f, 0}, {2, 1, 2});
+  // As a respawn does: the descendants change layer, the root keeps its own.
+  for (Transform* child : parked->transform()->children()) child->gameObject()->SetLayer(LayerMask::kIgnoreCollision);
+  for (int i = 0; i < 100; ++i) {
+    mover->SetVelocity({0, mover->velocity().y, 8});
+    Ticks(1);
+  }
+  EXPECT_GT(mover->transform()->position().z, 12) << "drove through the ghost";
+  EXPECT_NEAR(parked->transform()->position().z, 10, 0.01f);
+  EXPECT_NEAR(parked->transform()->position().y, 0.5f, 0.02f) << "the ghost still stands on the track";
+
+  // Back on "Default", the two meet again.
+  for (Transform* child : parked->transform()->children()) child->gameObject()->SetLayer(LayerMask::kDefault);
+  mover->transform()->SetPosition({0, 0.5f, 0});
+  for (int i = 0; i < 150; ++i) {
+    mover->SetVelocity({0, mover->velocity().y, 4});
+    Ticks(1);
+  }
+  EXPECT_GT(parked->transform()->position().z, 10.5f) << "pushed along";
+}
+
+TEST_F(NoticeTest, ADestroyedBodyStopsReportingWithoutAnExit) {
+  GameObject* gate = GameObject::Create("Gate");
+  gate->AddComponent<BoxCollider>(Vector3(4))->SetIsTrigger(true);
+  auto* gateLog = gate->AddComponent<Recorder>();
+  Rigidbody* racer = BodyWithChildBox("Racer", {0, 0, 0});
+  racer->SetUseGravity(false);
+  Ticks(3);
+  ASSERT_EQ(gateLog->enter, 1);
+  Destroy(racer->gameObject());
+  Ticks(3);
+  int stays = gateLog->stay;
+  Ticks(3);
+  EXPECT_EQ(gateLog->stay, stays);
+  EXPECT_EQ(gateLog->exit, 0);
+}
+
+}  // namespace
+}  // namespace dm::test
