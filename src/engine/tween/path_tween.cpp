@@ -111,11 +111,9 @@ bool PathTween::Advance(float dt) {
   const bool arrived = dir > 0 ? elapsed_ + kSlack >= goal_ : elapsed_ - kSlack <= goal_;
   if (arrived) {
     elapsed_ = goal_;
-    if (goalIndex_ >= -1) {
-      const Vector3 exact = path_.PointAtIndex(goalIndex_);
-      Show(&exact);
-      return false;
-    }
+    const Vector3 exact = path_.PointAtIndex(goalIndex_);
+    Show(&exact);
+    return false;
   }
   Show(nullptr);
   return false;

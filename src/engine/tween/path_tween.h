@@ -31,6 +31,7 @@ class PathTween final : public TweenState {
   bool Advance(float dt) override;
 
  protected:
+  // A path tween moves in Advance, part by part, not through the timed steps.
   void Apply(float, bool) override {}
 
  private:
@@ -43,7 +44,7 @@ class PathTween final : public TweenState {
   PathTweenOptions options_;
   float duration_ = 0;
   float goal_ = 0;  // seconds along the path where the current part ends
-  int goalIndex_ = -2;  // point the part ends on (-2: none, show the curve's point)
+  int goalIndex_ = -1;  // point the part ends on, shown exactly on arrival
   int partSerial_ = 0;
   bool moved_ = false;  // relative offset and held axes are fixed on the first move
   Vector3 heldPosition_{0};

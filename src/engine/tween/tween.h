@@ -1,7 +1,7 @@
 // The tweening interface the game uses: move, scale and rotate an object "from" a value to
 // its own (or "to" a value), tween a number with a per-step callback, move an object along
 // a path part by part, and stop, pause or resume every tween of an object.
-//   Tween::MoveFrom(go, Axes::Y(y + 500), {.time = 0.5f, .delay = 1.0f});
+//   Tween::MoveFrom(go, Axes::Y(500), {.time = 0.5f, .delay = 1.0f, .relative = true});
 //   Tween::ValueTo(owner, 0.1f, 1.0f, [this](float v) { ChangeVal(v); }, {.time = 0.5f});
 //   TweenHandle path = Tween::Path(go, points, {.duration = 5});
 //   co_await path.PlayPart(0, 1);
