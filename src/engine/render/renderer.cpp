@@ -114,7 +114,7 @@ void Renderer::FinishScreenshot() {
   if (pendingScreenshot_.empty()) return;
   const std::filesystem::path path = std::move(pendingScreenshot_);
   pendingScreenshot_.clear();
-  SavePng(ReadPixels(), path);
+  if (SavePng(ReadPixels(), path)) lastScreenshot_ = path;
 }
 
 }  // namespace dm

@@ -58,6 +58,8 @@ class Renderer : public EngineSystem {
   // Writes the next rendered frame to PATH as PNG (after that frame's UI). The null
   // renderer logs that it has no picture. Returns false when it cannot.
   bool RequestScreenshot(const std::filesystem::path& path);
+  // The file the last screenshot went to; empty until one has been written.
+  const std::filesystem::path& lastScreenshot() const { return lastScreenshot_; }
   // The last rendered frame's picture (window size); empty for the null renderer.
   virtual Image ReadPixels() { return {}; }
   // Pixels of a render-target texture as last drawn; empty for the null renderer.
@@ -72,6 +74,7 @@ class Renderer : public EngineSystem {
   RenderStats stats_;
   long long frames_ = 0;
   std::filesystem::path pendingScreenshot_;
+  std::filesystem::path lastScreenshot_;
 };
 
 }  // namespace dm

@@ -1,0 +1,107 @@
+// What the OpenGL renderer puts on screen: lighting, the UI overlay, culling, camera order,
+// blending, fog and the sky, checked pixel by pixel on Mesa's software renderer.
+#include "render_fixture.h"
+
+namespace dm::test {
+namespace {
+
+using Scene = GlRenderTest;
+
+const Color kBlue = Color::Bytes(0, 0, 255);
+
+MaterialPtr Unlit(const Color& c, Material::Blend blend = Material::Blend::Opaque) {
+  return Material::Create(c, Material::Shading::Unlit, blend);
+}
+
+TEST_F(Scene, LitCubeUnderAUiPanelWithTextShowsTheExpectedColours) {
+  MakeCamera({0, 0, -5}, {0, 0, 0}, kBlue);
+  MakeBox({0, 0, 0}, {2, 2, 2}, Material::Create(Color::Red()));
+  // Light arriving at 60 degrees to the face that looks at the camera: half strength.
+  MakeSun({0.8660254f, 0, 0.5f});
+  RenderSettings::ambientLight = {0.25f, 0.25f, 0.25f, 1};
+
+  UiDrawList& ui = UiDrawList::Current();
+  ui.AddRect({10, 10, 100, 60}, Color::Green(), 12);
+  // A glyph-like coverage texture: inked on the left half only.
+  TexturePtr glyph = Texture::Create(8, 8, Texture::Format::Alpha8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 4; ++x) glyph->SetPixel(x, y, Color::White());
+  glyph->filter = Texture::Filter::Point;
+  UiQuad text;
+  text.rect = {200, 150, 80, 80};
+  text.texture = glyph;
+  text.color = Color::White();
+  ui.Add(text);
+
+  Image img = Render();
+  ASSERT_EQ(img.width, kWidth);
+  EXPECT_TRUE(Near(PixelAt(img, 160, 120), {191, 0, 0})) << "red x (ambient 0.25 + diffuse 0.5)";
+  EXPECT_TRUE(Near(PixelAt(img, 5, 235), {0, 0, 255})) << "background";
+  EXPECT_TRUE(Near(PixelAt(img, 60, 40), {0, 255, 0})) << "inside the panel";
+  EXPECT_TRUE(Near(PixelAt(img, 10, 40), {0, 255, 0})) << "the panel's straight left edge";
+  EXPECT_TRUE(Near(PixelAt(img, 10, 10), {0, 0, 255})) << "cut away by the rounded corner";
+  EXPECT_TRUE(Near(PixelAt(img, 215, 190), {255, 255, 255})) << "inked half of the glyph";
+  EXPECT_TRUE(Near(PixelAt(img, 265, 190), {0, 0, 255})) << "blank half of the glyph";
+  EXPECT_GT(renderer->stats().drawCalls, 0);
+}
+
+TEST_F(Scene, CamerasDrawInDepthOrderIntoTheirViewportsAndCullByLayer) {
+  Camera* world = MakeCamera({0, 0, -5}, {0, 0, 0}, kBlue, "World");
+  world->cullingMask = ~(1u << 9);
+  Camera* inset = MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Red(), "Inset");
+  inset->depth = 1;
+  inset->rect = {0.5f, 0, 0.5f, 1};
+  inset->cullingMask = 1u << 9;
+  world->depth = 0;
+  MeshRenderer* box = MakeBox({0, 0, 0}, {1, 1, 1}, Unlit(Color::Green()));
+  box->gameObject()->SetLayer(9);
+
+  Image img = Render();
+  EXPECT_TRUE(Near(PixelAt(img, 80, 120), {0, 0, 255})) << "the world camera does not draw layer 9";
+  EXPECT_TRUE(Near(PixelAt(img, 315, 5), {255, 0, 0})) << "the inset clears its own half";
+  EXPECT_TRUE(Near(PixelAt(img, 240, 120), {0, 255, 0})) << "the inset draws layer 9 at its centre";
+
+  // Swap the order: the world camera now clears over the inset.
+  world->depth = 2;
+  img = Render();
+  EXPECT_TRUE(Near(PixelAt(img, 240, 120), {0, 0, 255}));
+}
+
+TEST_F(Scene, TransparentSurfacesBlendOverOpaqueOnesWhateverTheirCreationOrder) {
+  MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Black());
+  auto* glass = GameObject::Create("Glass");
+  glass->transform()->SetPosition({0, 0, -3});
+  glass->AddComponent<MeshRenderer>(Primitives::Quad(1, 1), Unlit({0, 0, 1, 0.5f}, Material::Blend::Transparent));
+  MakeBox({0, 0, 0}, {2, 2, 2}, Unlit(Color::Red()));
+  EXPECT_TRUE(Near(PixelAt(Render(), 160, 120), {128, 0, 128}));
+}
+
+TEST_F(Scene, LinearFogMixesByDistance) {
+  MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Black());
+  MakeBox({0, 0, 0}, {2, 2, 2}, Unlit(Color::White()));
+  RenderSettings::fog = true;
+  RenderSettings::fogMode = RenderSettings::FogMode::Linear;
+  RenderSettings::fogColor = Color::Green();
+  RenderSettings::fogStartDistance = 0;
+  RenderSettings::fogEndDistance = 10;
+  // The face is 4 m away: 60 % surface, 40 % fog.
+  EXPECT_TRUE(Near(PixelAt(Render(), 160, 120), {153, 255, 153}));
+  RenderSettings::fogEndDistance = 3;
+  EXPECT_TRUE(Near(PixelAt(Render(), 160, 120), {0, 255, 0})) << "past the end distance only fog shows";
+}
+
+TEST_F(Scene, TheSkyRunsFromTheHorizonToTheZenith) {
+  Camera* cam = MakeCamera({0, 1, 0}, {0, 1, 10}, Color::Black());
+  cam->clearFlags = Camera::ClearFlags::Skybox;
+  RenderSettings::sunSize = 0;
+  Image img = Render();
+  const Color& h = RenderSettings::skyHorizonColor;
+  EXPECT_TRUE(Near(PixelAt(img, 160, 120), {int(h.r * 255 + 0.5f), int(h.g * 255 + 0.5f), int(h.b * 255 + 0.5f)}, 16))
+      << "looking level, the middle of the picture is near the horizon colour";
+  const Rgb top = PixelAt(img, 160, 0);
+  EXPECT_LT(top.r, PixelAt(img, 160, 120).r) << "the zenith colour is deeper than the horizon";
+  EXPECT_NE(PixelAt(img, 160, 239).b, PixelAt(img, 160, 120).b) << "below the horizon turns to the ground colour";
+}
+
+}  // namespace
+}  // namespace dm::test
