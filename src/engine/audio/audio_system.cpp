@@ -53,7 +53,7 @@ void AudioSystem::Attach() {
   if (mode != "auto" && mode != "null" && mode != "openal") {
     Log::Warning("Setting audio = '" + mode + "' is not auto, null or openal; using auto.");
   }
-  if (wantDevice) device_ = OpenAlAudioDevice::Open();
+  if (wantDevice) device_ = OpenAlAudioDevice::Open(Settings::GetString("audio_device", ""));
   if (!device_) device_ = std::make_unique<NullAudioDevice>();
 }
 

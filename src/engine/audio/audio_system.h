@@ -2,7 +2,8 @@
 // source plays, picks the device (OpenAL in a window, the silent clock when headless or when
 // no device opens), and every frame places the sources around the listener.
 //
-// The setting "audio" chooses: "auto" (default), "null" (always silent), "openal".
+// The setting "audio" chooses: "auto" (default), "null" (always silent), "openal"; the
+// setting "audio_device" names an output device (empty: the system's default).
 #pragma once
 
 #include <cstdint>

@@ -30,10 +30,12 @@ std::vector<std::int16_t> FoldToMono(const AudioClip& clip) {
 
 }  // namespace
 
-std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open() {
-  ALCdevice* device = alcOpenDevice(nullptr);
+std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(const std::string& deviceName) {
+  ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
   if (!device) {
-    Log::Warning("Audio: no sound output device could be opened; the game plays silently.");
+    Log::Warning(deviceName.empty() ? std::string("Audio: no sound output device could be opened; the game plays silently.")
+                                    : "Audio: the sound device '" + deviceName +
+                                          "' (setting audio_device) could not be opened; the game plays silently.");
     return nullptr;
   }
   ALCcontext* context = alcCreateContext(device, nullptr);

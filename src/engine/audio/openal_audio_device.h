@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "engine/audio/audio_device.h"
@@ -13,8 +14,9 @@ namespace dm {
 
 class OpenAlAudioDevice : public AudioDevice {
  public:
-  // Null (with one log line) when no output device or context could be had.
-  static std::unique_ptr<OpenAlAudioDevice> Open();
+  // Opens the output device named DEVICENAME (empty: the system's default). Null, with one
+  // log line, when no device or context could be had.
+  static std::unique_ptr<OpenAlAudioDevice> Open(const std::string& deviceName = "");
   ~OpenAlAudioDevice() override;
 
   const char* name() const override { return "OpenAL"; }
