@@ -1,0 +1,202 @@
+// Car_Controller: creation, the per-frame work (gears, engine sound, wheel models, spin and
+// drift flags, penalty surface, speed) and the collision sound.
+#include "race/car_controller.h"
+
+#include <cmath>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/render/particle_system.h"
+#include "race/drift_point_controller.h"
+#include "race/race_manager.h"
+#include "race/wheels.h"
+#include "vehicle/sound_manager.h"
+
+namespace dm {
+
+namespace {
+constexpr float kWheelMass = 50;        // kg
+constexpr float kWheelSpring = 25000;   // N/m
+constexpr float kWheelDamper = 2000;    // N·s/m
+constexpr float kLastGearMargin = 60;   // the last gear's threshold lies this far above topSpeed
+constexpr float kSoundMinDistance = 3;  // m
+constexpr float kEngineSoundStep = 0.05f;  // largest change of pitch and volume per frame
+constexpr float kDriftSlip = 0.2f;      // sideways slip any wheel reports as drifting
+constexpr float kCrashMinImpact = 5;    // m/s of relative speed below which a hit is silent
+constexpr float kCrashSilentSpeed = 5;  // display speed at which a crash is at volume 0
+constexpr float kCrashFullVolumeSpeed = 100;  // display speed of a full-volume crash
+constexpr float kCrashMinDistance = 1;  // m
+}  // namespace
+
+float Car_Controller::SpeedFactor() const {
+  return _speedUnit == SpeedUnit::MPH ? kMphPerMetrePerSecond : kKphPerMetrePerSecond;
+}
+
+void Car_Controller::Awake() { mee = this; }
+
+void Car_Controller::Start() {
+  mydrifter = GetComponent<DriftPointController>();
+
+  rigid = GetComponent<Rigidbody>();
+  if (rigid) {
+    rigid->SetCenterOfMass(centerOfMass);
+    rigid->SetDrag(0.01f);
+    rigid->SetAngularDrag(0);
+  }
+
+  wheeltransformList = {FL_Wheel, FR_Wheel, RL_Wheel, RR_Wheel};
+  wheelcolliderList = {FL_WheelCollider, FR_WheelCollider, RL_WheelCollider, RR_WheelCollider};
+  wheelsComponent.clear();
+  bool wheelsComplete = true;
+  for (int i = 0; i < 4; ++i) {
+    Wheels* wheel = wheelcolliderList[i] ? wheelcolliderList[i]->GetComponent<Wheels>() : nullptr;
+    wheelsComponent.push_back(wheel);
+    if (!wheeltransformList[i] || !wheelcolliderList[i] || !wheel) wheelsComplete = false;
+  }
+  for (auto& wheel : wheelsComponent) {
+    if (wheel) wheel->SetupWheelCollider(kWheelMass, kWheelSpring, kWheelDamper);
+  }
+  if (RaceManager::instance && RaceManager::instance->_raceType == RaceType::Drift) {
+    // Drifting needs the tail to slide: no yaw correction, no extra grip, rear drive.
+    steerHelper = 0;
+    traction = 0;
+    if (_propulsion == Propulsion::FWD) {
+      _propulsion = Propulsion::RWD;
+      Log::Info("Setting propulsion to RWD for the drift race");
+    }
+  }
+
+  if (numberOfGears < 2) {
+    Log::Warning(Str("Car_Controller on '", name(), "': numberOfGears is ", numberOfGears,
+                     "; it needs at least 2, using 2."));
+    numberOfGears = 2;
+  }
+  gearSpeeds.assign(numberOfGears, 0.0f);
+  for (int i = 0; i < numberOfGears; ++i) {
+    gearSpeeds[i] = topSpeed * static_cast<float>(i) / static_cast<float>(numberOfGears);
+  }
+  gearSpeeds.back() = topSpeed + kLastGearMargin;
+  currentGear = 1;
+
+  if (engineAudioSource) {
+    engineAudioSource->clip = engineSound;
+    engineAudioSource->loop = true;
+    engineAudioSource->spatialBlend = 0;
+    engineAudioSource->minDistance = kSoundMinDistance;
+    engineAudioSource->Play();
+  }
+  if (nitroAudioSource) {
+    nitroAudioSource->clip = nitroSound;
+    nitroAudioSource->loop = true;
+    nitroAudioSource->spatialBlend = 0;
+    nitroAudioSource->minDistance = kSoundMinDistance;
+    nitroAudioSource->playOnAwake = false;  // silent until the first burn, whatever starts first
+    nitroAudioSource->Stop();
+  }
+
+  topspeedCache = topSpeed;
+  speedLimit = topSpeed;
+  nitroTopSpeed = topSpeed + nitroAddedSpeed;
+  if (brakelightGroup) brakelightGroup->SetActive(false);
+  if (nitroGroup) {
+    nitroGroup->SetActive(true);
+    // The burn emits flames one by one; continuous emission would run without nitro.
+    for (Transform* child : nitroGroup->transform()->children()) {
+      if (auto* flames = child->gameObject()->GetComponent<ParticleSystem>()) flames->SetEmission(false);
+    }
+  }
+  if (controllable && RaceManager::instance) controllable = false;  // the race start hands control over
+  nitroCapacity = 0;
+
+  ready_ = rigid && wheelsComplete;
+  if (!ready_) {
+    Log::Error(Str("Car_Controller on '", name(),
+                   "' is missing its rigid body, a wheel model, a wheel collider or a wheel's Wheels "
+                   "component; the vehicle stays still. Set all four wheels and add a Rigidbody."));
+  }
+}
+
+void Car_Controller::Update() {
+  if (!ready_) return;
+  ShiftGears();
+  WheelAllignment();
+  WheelSpin();
+  DriftController();
+  onPenaltySurface = CheckForPenalty();
+  currentSpeed = CalculateSpeed();
+}
+
+void Car_Controller::ShiftGears() {
+  // The bounds hold with any speed the limiter allows; they also hold if something throws the
+  // vehicle faster than the last gear's threshold.
+  const bool frontLeftRolling = wheelcolliderList[0] && wheelcolliderList[0]->rpm() > 0;
+  if (currentGear + 1 < numberOfGears && currentSpeed >= gearSpeeds[currentGear] && frontLeftRolling) {
+    ++currentGear;
+  }
+  if (currentGear > 1 && currentSpeed < gearSpeeds[currentGear - 1]) --currentGear;
+  EngineSound();
+}
+
+void Car_Controller::EngineSound() {
+  if (!engineAudioSource) return;
+  const float targetPitch = currentSpeed / gearSpeeds[currentGear] + 0.8f;
+  const float targetVolume = std::abs(motorInput) + 0.75f;
+  engineAudioSource->pitch = Mathf::MoveTowards(engineAudioSource->pitch, targetPitch, kEngineSoundStep);
+  engineAudioSource->volume = Mathf::MoveTowards(engineAudioSource->volume, targetVolume, kEngineSoundStep);
+}
+
+void Car_Controller::WheelAllignment() {
+  for (size_t i = 0; i < wheelcolliderList.size() && i < wheeltransformList.size(); ++i) {
+    if (!wheelcolliderList[i] || !wheeltransformList[i]) continue;
+    Vector3 position;
+    Quaternion rotation;
+    wheelcolliderList[i]->GetWorldPose(position, rotation);
+    wheeltransformList[i]->transform()->SetPositionAndRotation(position, rotation);
+  }
+}
+
+void Car_Controller::WheelSpin() {
+  for (size_t i = 0; i < wheelcolliderList.size(); ++i) {
+    WheelHit hit;
+    if (wheelcolliderList[i]) wheelcolliderList[i]->GetGroundHit(hit);  // slips stay 0 without contact
+    const float forward = std::abs(hit.forwardSlip);
+    const float sideways = std::abs(hit.sidewaysSlip);
+    if (wheelsComponent[i]) wheelsComponent[i]->shouldEmit = forward >= forwardSlipLimit || sideways >= sidewaySlipLimit;
+    if (mydrifter) mydrifter->drifting = sideways >= kDriftSlip;
+  }
+}
+
+void Car_Controller::DriftController() {
+  if (!mydrifter) return;
+  WheelHit hit;
+  wheelcolliderList[2]->GetGroundHit(hit);
+  mydrifter->drifting = std::abs(hit.sidewaysSlip) > sidewaySlipLimit;
+}
+
+bool Car_Controller::CheckForPenalty() const {
+  return wheelsComponent.size() > 3 && wheelsComponent[3] && wheelsComponent[3]->wheelOnPenaltySurface;
+}
+
+float Car_Controller::CalculateSpeed() const {
+  if (!rigid) return 0;
+  return Mathf::Round(Vec3::Magnitude(rigid->velocity()) * SpeedFactor());
+}
+
+void Car_Controller::OnCollisionEnter(const Collision& collision) {
+  if (Vec3::Magnitude(collision.relativeVelocity) < kCrashMinImpact) return;
+  const float volume = Mathf::Clamp01((currentSpeed - kCrashSilentSpeed) / (kCrashFullVolumeSpeed - kCrashSilentSpeed));
+  for (const ContactPoint& contact : collision.contacts) {
+    if (SoundManager::instance && !crashSounds.empty()) {
+      const int pick = Random::Range(0, static_cast<int>(crashSounds.size()));
+      SoundManager::instance->PlayClip(crashSounds[pick], contact.point, volume, kCrashMinDistance);
+    }
+  }
+}
+
+}  // namespace dm

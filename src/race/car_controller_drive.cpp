@@ -1,0 +1,249 @@
+// Car_Controller, the physics step: drive, brake, steering help, traction, slipstream, nitro,
+// speed limiter, down-force, anti-roll bars with the turning assist, and the velocity direction.
+#include <cmath>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/math/mathf.h"
+#include "engine/math/quaternion.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/render/particle_system.h"
+#include "hud/race_ui.h"
+#include "race/car_controller.h"
+#include "race/ghost_vehicle.h"
+#include "race/replay_manager.h"
+#include "race/statistics.h"
+
+namespace dm {
+
+namespace {
+constexpr float kReverseForwardSpeed = 0.01f;  // m/s forwards up to which the brake backs up
+constexpr float kHandbrakeCutIn = 0.1f;        // handbrake from which the service brake is off
+constexpr float kCoastForce = 250;             // N against the rolling direction with no input
+constexpr float kCoastMinSpeed = 1;            // m/s below which coasting stops pushing
+constexpr float kBrakeLightInput = 0.3f;
+constexpr float kSteerHelperMaxJump = 10;      // degrees of heading change a step may carry over
+constexpr float kSlipstreamMinSpeed = 40;      // display speed
+constexpr float kNitroBlurAmount = 0.55f;
+constexpr float kNitroSoundPitch = 1.5f;
+constexpr float kTurnAssistTorque = 5000;      // N·m at full steer and throttle
+constexpr float kTurnAssistMinSpeed = 5;       // display speed
+}  // namespace
+
+WheelCollider* Car_Controller::DrivenWheel(int side) const {
+  const int index = (_propulsion == Propulsion::FWD ? 0 : 2) + side;
+  return wheelcolliderList[index].Get();
+}
+
+void Car_Controller::SetDrivenMotorTorque(float torque) {
+  DrivenWheel(0)->motorTorque = torque;
+  DrivenWheel(1)->motorTorque = torque;
+}
+
+void Car_Controller::FixedUpdate() {
+  if (!ready_) return;
+  Drive();
+  SpeedLimiter();
+  ApplyDownforce();
+  StabilizerBars();
+  velocityDir = CalculateVelocityDirection();
+}
+
+void Car_Controller::Drive() {
+  if (!controllable) return;
+
+  if (currentSpeed <= speedLimit) {
+    SetDrivenMotorTorque(reversing ? -engineTorque * brakeInput : engineTorque * motorInput);
+  }
+  Brake();
+  SteerHelper();
+  Traction();
+
+  // Less lock as the speed rises: full at rest, half from twice the top speed up.
+  const float t = topSpeed > 0 ? Mathf::Clamp01(currentSpeed / (2 * topSpeed)) : 1.0f;
+  currentSteerAngle = maxSteerAngle + (maxSteerAngle * 0.5f - maxSteerAngle) * t;
+  const float steer = Mathf::Clamp(currentSteerAngle * steerInput, -maxSteerAngle, maxSteerAngle);
+  wheelcolliderList[0]->steerAngle = steer;
+  wheelcolliderList[1]->steerAngle = steer;
+
+  if (brakeInput > 0 && velocityDir.z <= kReverseForwardSpeed) {
+    reversing = true;
+    speedLimit = maxReverseSpeed;
+  } else {
+    reversing = false;
+    speedLimit = topSpeed;
+  }
+
+  if (steeringWheel) {
+    const Quaternion target =
+        transform()->rotation() * Quat::Euler(10, 0, -2 * wheelcolliderList[0]->steerAngle);
+    Transform* wheel = steeringWheel->transform();
+    wheel->SetRotation(Quat::Lerp(wheel->rotation(), target, 5 * Time::fixedDeltaTime));
+  }
+
+  if (currentSpeed < speedLimit && motorInput > 0) rigid->AddForce(transform()->forward() * boost);
+
+  if (enableSlipstream) Slipstream();
+  if (enableNitro) Nitro();
+}
+
+void Car_Controller::Brake() {
+  const Vector3 forward = transform()->forward();
+  if (!reversing && brakeInput > 0 && handbrakeInput < kHandbrakeCutIn) {
+    rigid->AddForce(-forward * brakeForce);
+    for (int side = 0; side < 2; ++side) {
+      DrivenWheel(side)->brakeTorque = brakeInput * brakeTorque;
+      DrivenWheel(side)->motorTorque = 0;
+    }
+  } else {
+    for (auto& wheel : wheelcolliderList) wheel->brakeTorque = 0;
+  }
+
+  if (handbrakeInput > 0) {
+    wheelcolliderList[2]->brakeTorque = handbrakeInput * handbrakeTourque;
+    wheelcolliderList[3]->brakeTorque = handbrakeInput * handbrakeTourque;
+  }
+
+  if (motorInput == 0 && brakeInput == 0 && Vec3::Magnitude(rigid->velocity()) > kCoastMinSpeed) {
+    const bool rollingForwards = velocityDir.z >= kReverseForwardSpeed;
+    rigid->AddForce(forward * (rollingForwards ? -kCoastForce : kCoastForce));
+  }
+
+  if (brakelightGroup) brakelightGroup->SetActive(brakeInput > kBrakeLightInput);
+}
+
+void Car_Controller::SteerHelper() {
+  for (auto& wheel : wheelcolliderList) {
+    WheelHit hit;
+    wheel->GetGroundHit(hit);
+    if (hit.normal == Vec3::zero) return;  // airborne: neither help nor heading update
+  }
+  const float yaw = transform()->eulerAngles().y;
+  // A jump of 10 degrees or more (a wrap from 359 to 0, a respawn) is not a turn.
+  if (std::abs(currentRotation - yaw) < kSteerHelperMaxJump) {
+    const float turn = (yaw - currentRotation) * steerHelper * 0.5f;
+    rigid->SetVelocity(Quat::AngleAxis(turn, Vec3::up) * rigid->velocity());
+  }
+  currentRotation = yaw;
+}
+
+void Car_Controller::Traction() {
+  DrivenWheel(0)->sidewaysFriction.stiffness = 1 + traction;
+  DrivenWheel(1)->sidewaysFriction.stiffness = 1 + traction;
+}
+
+void Car_Controller::Slipstream() {
+  const Vector3 origin = transform()->position() + Vector3(0, slipstreamRayHeight, 0);
+  // Ghosts and respawning racers ("IgnoreCollision") are see-through to the ray, so one in
+  // front neither gives a slipstream nor hides a real racer behind it.
+  const int mask = Physics::kDefaultRaycastLayers & ~(1 << LayerMask::kIgnoreCollision);
+  const Vector3 forward = transform()->forward();
+  RaycastHit hit;
+  if (!Physics::Raycast(origin, forward, hit, slipstreamRayLength, mask)) return;
+  // The ray starts inside our own body; should it report that body, look on past it.
+  for (int pass = 0; pass < 2 && hit.rigidbody && hit.rigidbody == rigid.Get(); ++pass) {
+    const float travelled = Vec3::Distance(origin, hit.point) + 0.01f;
+    if (travelled >= slipstreamRayLength ||
+        !Physics::Raycast(origin + forward * travelled, forward, hit, slipstreamRayLength - travelled, mask)) {
+      return;
+    }
+  }
+  if (hit.rigidbody && hit.rigidbody == rigid.Get()) return;
+  GameObject* hitObject = hit.collider ? hit.collider->gameObject() : hit.gameObject;
+  if (!hitObject || hitObject->layer() == LayerMask::kIgnoreCollision) return;
+  const bool racer = hitObject->transform()->root()->gameObject()->GetComponent<Statistics>() != nullptr;
+  if (racer && currentSpeed > kSlipstreamMinSpeed && motorInput > 0) {
+    rigid->AddForce(forward * slipstreamStrength, ForceMode::Acceleration);
+  }
+}
+
+void Car_Controller::Nitro() {
+  const float dt = Time::fixedDeltaTime;
+  if (usingNitro && nitroCapacity > 0 && motorInput > 0) {
+    RaceUI* display = RaceUI::instance.Get();
+    if (display) display->ZeroNitro = true;
+    topSpeed = nitroTopSpeed;
+    nitroCapacity = Mathf::MoveTowards(nitroCapacity, 0, nitroDepletionRate * dt);
+    rigid->AddForce(transform()->forward() * nitroStrength, ForceMode::Acceleration);
+
+    if (!IsAi && display) {
+      if (display->MotionObject) display->MotionObject->blurAmount = kNitroBlurAmount;
+      const bool replayPlaying =
+          ReplayManager::instance && ReplayManager::instance->replayState == ReplayManager::ReplayState::Playing;
+      const GhostVehicle* ghost = GetComponent<GhostVehicle>();
+      if (!replayPlaying && !(ghost && ghost->play) && display->AirEffect) display->AirEffect->SetActive(true);
+    }
+    if (nitroAudioSource) {
+      if (!nitroAudioSource->isPlaying()) nitroAudioSource->Play();
+      nitroAudioSource->volume = Mathf::Lerp(nitroAudioSource->volume, 1, 2 * dt);
+      nitroAudioSource->pitch = Mathf::Lerp(nitroAudioSource->pitch, kNitroSoundPitch, 2 * dt);
+    }
+    if (nitroGroup) {
+      for (Transform* child : nitroGroup->transform()->children()) {
+        if (auto* flames = child->gameObject()->GetComponent<ParticleSystem>()) flames->Emit(1);
+      }
+    }
+  } else {
+    if (nitroAudioSource) {
+      nitroAudioSource->volume = Mathf::Lerp(nitroAudioSource->volume, 0, 2 * dt);
+      nitroAudioSource->pitch = Mathf::Lerp(nitroAudioSource->pitch, 1, 2 * dt);
+    }
+    topSpeed = topspeedCache;
+    if (!usingNitro && nitroRegenerationRate > 0) {
+      nitroCapacity = Mathf::MoveTowards(nitroCapacity, 1, nitroRegenerationRate * dt);
+    }
+  }
+}
+
+void Car_Controller::SpeedLimiter() {
+  if (currentSpeed <= speedLimit) return;
+  const Vector3 direction = Vec3::Normalized(rigid->velocity());
+  rigid->SetVelocity(direction * (speedLimit / SpeedFactor()));
+  SetDrivenMotorTorque(0);
+}
+
+void Car_Controller::ApplyDownforce() {
+  rigid->AddForce(-transform()->up() * downforce * Vec3::Magnitude(rigid->velocity()));
+}
+
+void Car_Controller::StabilizerBars() {
+  // Suspension travel: 0 fully compressed, 1 fully extended or in the air.
+  auto travel = [](const WheelCollider& wheel, bool& grounded) {
+    WheelHit hit;
+    grounded = wheel.GetGroundHit(hit);
+    if (!grounded || wheel.suspensionDistance <= 0) return 1.0f;
+    const float y = wheel.transform()->InverseTransformPoint(hit.point).y - wheel.center.y;
+    return (-y - wheel.radius) / wheel.suspensionDistance;
+  };
+  bool rearGrounded = true;
+  for (int left : {0, 2}) {
+    WheelCollider& leftWheel = *wheelcolliderList[left];
+    WheelCollider& rightWheel = *wheelcolliderList[left + 1];
+    bool leftGrounded = false, rightGrounded = false;
+    const float leftTravel = travel(leftWheel, leftGrounded);
+    const float rightTravel = travel(rightWheel, rightGrounded);
+    const float antiRollForce = (leftTravel - rightTravel) * antiRollAmount;
+    if (leftGrounded) {
+      rigid->AddForceAtPosition(leftWheel.transform()->up() * -antiRollForce, leftWheel.transform()->position());
+    }
+    if (rightGrounded) {
+      rigid->AddForceAtPosition(rightWheel.transform()->up() * antiRollForce, rightWheel.transform()->position());
+    }
+    rearGrounded = leftGrounded && rightGrounded;
+  }
+  // Turning assist under throttle, once the rear axle has grip.
+  if (rearGrounded && currentSpeed > kTurnAssistMinSpeed) {
+    rigid->AddRelativeTorque(Vector3(0, steerInput * motorInput * kTurnAssistTorque, 0));
+  }
+}
+
+Vector3 Car_Controller::CalculateVelocityDirection() const {
+  return transform()->InverseTransformDirection(rigid->velocity());
+}
+
+}  // namespace dm

@@ -1,0 +1,229 @@
+// The vehicle controller's physics step on real trucks: brakes, handbrake, coasting,
+// reversing, steering lock, steering help, the speed limiter and the default truck's pace.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "race_test.h"
+
+namespace dm::test {
+namespace {
+
+using CarControllerDrive = RaceTest;
+
+struct BrakeCase {
+  const char* name;
+  float brake;
+  float handbrake;
+  float rearBrakeTorque;  // N·m on each rear wheel
+  bool serviceBrake;      // the 15000 N body force
+  bool brakeLights;
+};
+
+class BrakeInputs : public RaceTest, public ::testing::WithParamInterface<BrakeCase> {};
+
+TEST_P(BrakeInputs, BrakeAndHandbrakeSetTorquesForceAndLights) {
+  const BrakeCase& k = GetParam();
+  TestWorld::CreateGround(2000, 8);
+  GameObject* lights = nullptr;
+  RaceTruck t = SpawnTruck(Vector3(0, 0, -500), 0, [&](Car_Controller& c) {
+    lights = GameObject::Create("BrakeLights", c.transform());
+    c.brakelightGroup = lights;
+  });
+  Steps(1);
+  Launch(t, 15);
+  const float before = t.forwardSpeed();
+  t.controller->brakeInput = k.brake;
+  t.controller->handbrakeInput = k.handbrake;
+  Steps(10);
+  const float deceleration = (before - t.forwardSpeed()) / 0.2f;
+
+  EXPECT_FALSE(t.controller->reversing);
+  EXPECT_FLOAT_EQ(t.truck.wheels[2]->brakeTorque, k.rearBrakeTorque);
+  EXPECT_FLOAT_EQ(t.truck.wheels[3]->brakeTorque, k.rearBrakeTorque);
+  EXPECT_FLOAT_EQ(t.truck.wheels[0]->brakeTorque, 0) << "the undriven front keeps its torque of 0";
+  EXPECT_FLOAT_EQ(t.truck.wheels[2]->motorTorque, 0);
+  EXPECT_EQ(lights->activeSelf(), k.brakeLights);
+  if (k.serviceBrake) {
+    // 15000 N on 1500 kg whatever the brake amount, plus what the braked tyres add.
+    EXPECT_GT(deceleration, 9.8f);
+    EXPECT_LT(deceleration, 14.0f);
+  } else {
+    EXPECT_LT(deceleration, 8.0f);
+  }
+  std::cout << k.name << ": deceleration " << deceleration << " m/s^2\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, BrakeInputs,
+    ::testing::Values(BrakeCase{"HalfBrake", 0.5f, 0, 1000, true, true},
+                      BrakeCase{"LightBrakeStillFullForce", 0.3f, 0, 600, true, false},
+                      BrakeCase{"HandbrakeTenthTurnsServiceBrakeOff", 1, 0.1f, 600, false, true},
+                      BrakeCase{"FullHandbrake", 0, 1, 6000, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CarControllerDrive, WithNoInputA250NewtonForceActsAgainstTheRollingAboveOneMetrePerSecond) {
+  TestWorld::CreateGround(2000, 8);
+  // The controlled truck against an uncontrolled twin beside it: the difference in
+  // deceleration is the coasting force alone (a little less: it also slows the wheels' spin).
+  struct Case {
+    float speed;               // m/s along the truck's forward axis
+    float extraDeceleration;  // m/s² against the rolling direction
+  };
+  for (const Case& k : {Case{5, 250.0f / 1500}, Case{-5, 250.0f / 1500}, Case{0.9f, 0}}) {
+    const float speed = k.speed;
+    RaceTruck controlled = SpawnTruck(Vector3(-20, 0, -300));
+    RaceTruck free = SpawnTruck(Vector3(20, 0, -300));
+    Steps(1);
+    free.controller->controllable = false;
+    Launch({&controlled, &free}, speed);
+    const float a0 = controlled.forwardSpeed(), b0 = free.forwardSpeed();
+    Seconds(0.5f);
+    const float extra = ((a0 - controlled.forwardSpeed()) - (b0 - free.forwardSpeed())) / 0.5f;
+    EXPECT_NEAR(extra * (speed < 0 ? -1.0f : 1.0f), k.extraDeceleration, 0.02f) << "rolling at " << speed;
+    Destroy(controlled.root());
+    Destroy(free.root());
+    Steps(1);
+  }
+}
+
+TEST_F(CarControllerDrive, BrakeHeldWhileStandingBacksUpAndReleasingEndsIt) {
+  TestWorld::CreateGround();
+  RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
+  Steps(5);
+  Car_Controller& c = *t.controller;
+  c.brakeInput = 0.5f;
+  Steps(2);  // the first step sees the brake, the next drives backwards
+  EXPECT_TRUE(c.reversing);
+  EXPECT_FLOAT_EQ(c.speedLimit, 75);
+  EXPECT_FLOAT_EQ(t.truck.wheels[2]->motorTorque, -400);
+  EXPECT_FLOAT_EQ(t.truck.wheels[3]->motorTorque, -400);
+  EXPECT_FLOAT_EQ(t.truck.wheels[2]->brakeTorque, 0) << "the service brake is off while reversing";
+  c.brakeInput = 1;
+  Seconds(2);
+  EXPECT_FLOAT_EQ(t.truck.wheels[2]->motorTorque, -800);
+  EXPECT_LT(c.velocityDir.z, -1.0f);
+
+  c.brakeInput = 0;
+  Steps(1);
+  EXPECT_FALSE(c.reversing);
+  EXPECT_FLOAT_EQ(c.speedLimit, 150);
+}
+
+TEST_F(CarControllerDrive, BrakingWhileRollingForwardsStopsFirstThenBacksUp) {
+  TestWorld::CreateGround(2000, 8);
+  RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
+  Steps(1);
+  Launch(t, 8);
+  t.controller->brakeInput = 1;
+  Steps(5);
+  EXPECT_FALSE(t.controller->reversing);
+  Seconds(3);
+  EXPECT_TRUE(t.controller->reversing);
+  EXPECT_LT(t.forwardSpeed(), -0.5f);
+}
+
+TEST_F(CarControllerDrive, SteeringLockNarrowsWithSpeed) {
+  TestWorld::CreateGround();
+  RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
+  Steps(2);
+  Car_Controller& c = *t.controller;
+  struct Case {
+    float speed, steer, lock, angle;
+  };
+  for (const Case& k : {Case{0, 1, 30, 30}, Case{0, -1, 30, -30}, Case{150, 1, 22.5f, 22.5f},
+                        Case{300, 0.5f, 15, 7.5f}, Case{400, -1, 15, -15}}) {
+    c.currentSpeed = k.speed;
+    c.steerInput = k.steer;
+    c.Drive();
+    EXPECT_FLOAT_EQ(c.currentSteerAngle, k.lock) << "speed " << k.speed;
+    EXPECT_FLOAT_EQ(t.truck.wheels[0]->steerAngle, k.angle) << "speed " << k.speed;
+    EXPECT_FLOAT_EQ(t.truck.wheels[1]->steerAngle, k.angle) << "speed " << k.speed;
+    EXPECT_FLOAT_EQ(t.truck.wheels[2]->steerAngle, 0);
+  }
+}
+
+TEST_F(CarControllerDrive, SteerHelperTurnsTheVelocityWithTheHeadingButNotAcrossAJump) {
+  TestWorld::CreateGround();
+  RaceTruck t = SpawnTruck(Vector3(0, 0, 0), 90);
+  Steps(10);
+  Car_Controller& c = *t.controller;
+  const float yaw = t.root()->transform()->eulerAngles().y;
+  struct Case {
+    float headingChange;  // degrees since the last helper step
+    float velocityTurn;   // degrees the velocity turns
+  };
+  for (const Case& k : {Case{4, 1.6f}, Case{-6, -2.4f}, Case{12, 0}, Case{-10, 0}}) {
+    c.currentRotation = yaw - k.headingChange;
+    t.body()->SetVelocity(Vector3(0, 0, 10));
+    c.SteerHelper();
+    const float turned = Vec3::SignedAngle(Vector3(0, 0, 1), t.body()->velocity(), Vec3::up);
+    EXPECT_NEAR(turned, k.velocityTurn, 1e-3f) << "heading change " << k.headingChange;
+    EXPECT_FLOAT_EQ(c.currentRotation, yaw);
+  }
+}
+
+TEST_F(CarControllerDrive, SteerHelperDoesNothingWithAWheelInTheAir) {
+  RaceTruck t = SpawnTruck(Vector3(0, 20, 0));  // no ground at all
+  Steps(2);
+  Car_Controller& c = *t.controller;
+  c.currentRotation = 3;
+  const Vector3 velocity = t.body()->velocity();
+  c.SteerHelper();
+  EXPECT_FLOAT_EQ(c.currentRotation, 3);
+  EXPECT_EQ(t.body()->velocity(), velocity);
+}
+
+TEST_F(CarControllerDrive, SpeedLimiterHoldsTheLimitInEitherUnit) {
+  TestWorld::CreateGround(3000, 8);
+  using U = Car_Controller::SpeedUnit;
+  for (U unit : {U::MPH, U::KPH}) {
+    RaceTruck t = SpawnTruck(Vector3(unit == U::MPH ? -10.0f : 10.0f, 0, -1000), 0,
+                             [unit](Car_Controller& c) {
+                               c._speedUnit = unit;
+                               c.motorInput = 1;
+                             });
+    Steps(1);
+    Launch(t, 80);
+    Seconds(1);
+    // The limiter compares the rounded display speed, so up to half a unit above passes.
+    const float limit = 150 / t.controller->SpeedFactor();
+    EXPECT_LE(t.forwardSpeed(), 150.5f / t.controller->SpeedFactor());
+    EXPECT_GT(t.forwardSpeed(), limit - 0.5f);
+    Destroy(t.root());
+    Steps(1);
+  }
+}
+
+TEST_F(CarControllerDrive, DefaultTruckAcceleratesThroughTheGearsToItsTopSpeed) {
+  TestWorld::CreateGround(6000, 12);
+  RaceTruck t = SpawnTruck(Vector3(0, 0, -2900), 0,
+                           [](Car_Controller& c) { c.motorInput = 1; });
+  Steps(1);
+  float zeroTo100 = -1, top = 0;
+  int lastGear = 1;
+  bool gearsMonotonic = true;
+  for (int step = 0; step < 60 * 50; ++step) {
+    Steps(1);
+    const float v = t.forwardSpeed();
+    if (zeroTo100 < 0 && v >= 100 / 3.6f) zeroTo100 = static_cast<float>(step + 1) * 0.02f;
+    top = std::max(top, t.controller->currentSpeed);
+    if (t.controller->currentGear < lastGear) gearsMonotonic = false;
+    lastGear = t.controller->currentGear;
+  }
+  std::cout << "default truck: 0-100 km/h " << zeroTo100 << " s, top speed " << top << " mph, gear " << lastGear
+            << "\n";
+  RecordProperty("zero_to_100_kph_seconds", std::to_string(zeroTo100));
+  RecordProperty("top_speed_mph", std::to_string(top));
+  EXPECT_GT(zeroTo100, 0);
+  EXPECT_LE(top, 151);
+  EXPECT_TRUE(gearsMonotonic);
+  EXPECT_EQ(lastGear, 5);
+}
+
+}  // namespace
+}  // namespace dm::test

@@ -1,0 +1,142 @@
+// The vehicle controller's frame work: gear shifts, engine sound, speed in the display unit,
+// wheel models on their colliders.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "race_test.h"
+
+namespace dm::test {
+namespace {
+
+using CarControllerFrame = RaceTest;
+
+TEST_F(CarControllerFrame, GearsShiftOneStepAtATimeAndNeverReachTheLastEntry) {
+  TestWorld::CreateGround(2000, 8);
+  RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
+  Launch(t, 10);
+  Steps(2);
+  ASSERT_GT(t.truck.wheels[0]->rpm(), 0);
+  Car_Controller& c = *t.controller;
+  c.controllable = false;  // only the frame calls below move the gear
+
+  struct Step {
+    float speed;
+    int gear;
+  };
+  const Step steps[] = {
+      {24, 1}, {25, 2}, {24, 1},            // up at the threshold, down below it
+      {60, 2}, {60, 3}, {60, 3},            // at most one step up per frame
+      {250, 4}, {250, 5}, {250, 5}, {250, 5},  // never past the last gear
+      {10, 4}, {10, 3}, {10, 2}, {10, 1}, {0, 1},
+  };
+  c.currentGear = 1;
+  for (const Step& s : steps) {
+    c.currentSpeed = s.speed;
+    c.ShiftGears();
+    EXPECT_EQ(c.currentGear, s.gear) << "at speed " << s.speed;
+  }
+}
+
+TEST_F(CarControllerFrame, AStandingFrontWheelHoldsTheGear) {
+  TestWorld::CreateGround();
+  RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
+  Steps(5);
+  Car_Controller& c = *t.controller;
+  ASSERT_LE(t.truck.wheels[0]->rpm(), 0);
+  c.currentSpeed = 30;
+  c.ShiftGears();
+  EXPECT_EQ(c.currentGear, 1);
+}
+
+TEST_F(CarControllerFrame, EnginePitchAndVolumeApproachTheirTargetsByAtMostAStepAFrame) {
+  TestWorld::CreateGround();
+  RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
+  Steps(1);
+  Car_Controller& c = *t.controller;
+  AudioSource& engine = *t.engineSource;
+
+  struct Case {
+    float speed;
+    float throttle;
+    float pitchTarget;
+    float volumeTarget;
+  };
+  for (const Case& k : {Case{0, 0, 0.8f, 0.75f}, Case{20, 1, 1.6f, 1.75f}, Case{0, 0.5f, 0.8f, 1.25f}}) {
+    c.currentGear = 1;
+    c.currentSpeed = k.speed;
+    c.motorInput = k.throttle;
+    for (int frame = 0; frame < 40; ++frame) {
+      const float pitch = engine.pitch, volume = engine.volume;
+      c.EngineSound();
+      ASSERT_LE(std::abs(engine.pitch - pitch), 0.05f + 1e-6f);
+      ASSERT_LE(std::abs(engine.volume - volume), 0.05f + 1e-6f);
+    }
+    EXPECT_NEAR(engine.pitch, k.pitchTarget, 1e-5f) << "speed " << k.speed;
+    EXPECT_NEAR(engine.volume, k.volumeTarget, 1e-5f) << "throttle " << k.throttle;
+  }
+}
+
+// A forward speed in m/s whose display value, as the controller computes it, is exactly TARGET.
+float SpeedShowing(float target, float factor) {
+  auto shows = [&](float v) { return Vec3::Magnitude(Vector3(0, 0, v)) * factor == target; };
+  float below = target / factor, above = below;
+  for (int i = 0; i < 64; ++i) {
+    if (shows(below)) return below;
+    if (shows(above)) return above;
+    below = std::nextafter(below, 0.0f);
+    above = std::nextafter(above, 1000.0f);
+  }
+  return -1;
+}
+
+TEST_F(CarControllerFrame, SpeedIsAWholeNumberInTheDisplayUnitWithHalvesToEven) {
+  TestWorld::CreateGround();
+  RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
+  Steps(1);
+  Car_Controller& c = *t.controller;
+  using U = Car_Controller::SpeedUnit;
+
+  struct Case {
+    U unit;
+    float shown;  // exact value before rounding
+    float expected;
+  };
+  for (const Case& k : {Case{U::KPH, 12.5f, 12}, Case{U::KPH, 13.5f, 14}, Case{U::MPH, 16.5f, 16},
+                        Case{U::MPH, 17.5f, 18}}) {
+    c._speedUnit = k.unit;
+    const float v = SpeedShowing(k.shown, c.SpeedFactor());
+    ASSERT_GT(v, 0) << "no float speed shows exactly " << k.shown;
+    t.body()->SetVelocity(Vector3(0, 0, v));
+    EXPECT_FLOAT_EQ(c.CalculateSpeed(), k.expected) << k.shown;
+  }
+
+  t.body()->SetVelocity(Vector3(6, 0, 8));  // 10 m/s
+  c._speedUnit = U::MPH;
+  EXPECT_FLOAT_EQ(c.CalculateSpeed(), 22);  // 22.37
+  c._speedUnit = U::KPH;
+  EXPECT_FLOAT_EQ(c.CalculateSpeed(), 36);
+}
+
+TEST_F(CarControllerFrame, WheelModelsFollowTheirCollidersEveryFrame) {
+  TestWorld::CreateGround(2000, 8);
+  RaceTruck t = SpawnTruck(Vector3(0, 0, 0), 30, [](Car_Controller& c) {
+    c.motorInput = 1;
+    c.steerInput = 0.5f;
+  });
+  Seconds(1);
+  for (int i = 0; i < 4; ++i) {
+    Vector3 position;
+    Quaternion rotation;
+    t.truck.wheels[i]->GetWorldPose(position, rotation);
+    EXPECT_LT(Vec3::Distance(t.models[i]->transform()->position(), position), 1e-4f) << "wheel " << i;
+    EXPECT_LT(Quat::Angle(t.models[i]->transform()->rotation(), rotation), 0.01f) << "wheel " << i;
+  }
+}
+
+}  // namespace
+}  // namespace dm::test

@@ -1,0 +1,218 @@
+// Nitro (tank, burn, top speed, effects) and the slipstream behind another racer.
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/image_effects.h"
+#include "hud/race_ui.h"
+#include "race/ghost_vehicle.h"
+#include "race/replay_manager.h"
+#include "race/statistics.h"
+#include "race_test.h"
+
+namespace dm::test {
+namespace {
+
+using CarControllerNitro = RaceTest;
+
+TEST_F(CarControllerNitro, TankBurnsOnlyWithThrottleAndRefillsOnlyWhenNotRequested) {
+  TestWorld::CreateGround(3000, 8);
+  struct Case {
+    const char* name;
+    float tank;
+    bool request;
+    float throttle;
+    float tankAfter2s;
+    bool burning;
+  };
+  const Case cases[] = {
+      {"empty tank, request held: no burn, no refill", 0, true, 1, 0, false},
+      {"empty tank, no request: refills 0.01 per second", 0, false, 1, 0.02f, false},
+      {"full tank, request and throttle: burns 0.05 per second", 1, true, 1, 0.9f, true},
+      {"request without throttle: neither burns nor refills", 0.5f, true, 0, 0.5f, false},
+      {"no request, no throttle: refills", 0.5f, false, 0, 0.52f, false},
+  };
+  float x = -40;
+  for (const Case& k : cases) {
+    RaceTruck t = SpawnTruck(Vector3(x += 15, 0, -1000), 0,
+                             [](Car_Controller& c) { c.enableNitro = true; });
+    Steps(1);
+    Car_Controller& c = *t.controller;
+    c.nitroCapacity = k.tank;
+    c.usingNitro = k.request;
+    c.motorInput = k.throttle;
+    Steps(100);
+    EXPECT_NEAR(c.nitroCapacity, k.tankAfter2s, 1e-4f) << k.name;
+    EXPECT_FLOAT_EQ(c.topSpeed, k.burning ? 162.0f : 150.0f) << k.name;
+  }
+}
+
+TEST_F(CarControllerNitro, NitroAddsFiveMetresPerSecondSquaredWhateverTheMass) {
+  TestWorld::CreateGround(3000, 8);
+  for (float mass : {1500.0f, 3000.0f}) {
+    TestTruckSettings settings;
+    settings.mass = mass;
+    auto configure = [](Car_Controller& c) {
+      c.enableNitro = true;
+      c.motorInput = 1;
+    };
+    RaceTruck burning = SpawnTruck(Vector3(-10, 0, -1000), 0, configure, settings);
+    RaceTruck plain = SpawnTruck(Vector3(10, 0, -1000), 0, configure, settings);
+    Steps(1);
+    Launch({&burning, &plain}, 10);
+    burning.controller->nitroCapacity = 1;
+    burning.controller->usingNitro = true;
+    Seconds(1);
+    EXPECT_NEAR(burning.forwardSpeed() - plain.forwardSpeed(), 5.0f, 0.4f) << mass << " kg";
+    Destroy(burning.root());
+    Destroy(plain.root());
+    Steps(1);
+  }
+}
+
+TEST_F(CarControllerNitro, BurningRaisesTheSpeedLimitByTheAddedSpeed) {
+  TestWorld::CreateGround(4000, 8);
+  for (bool nitro : {true, false}) {
+    RaceTruck t = SpawnTruck(Vector3(nitro ? -10.0f : 10.0f, 0, -1500), 0,
+                             [](Car_Controller& c) {
+                               c.enableNitro = true;
+                               c.motorInput = 1;
+                             });
+    Steps(1);
+    t.controller->nitroCapacity = 1;
+    t.controller->usingNitro = nitro;
+    Launch(t, 20);
+    Steps(5);
+    t.body()->SetVelocity(Vector3(0, 0, 71));  // 158.8 mph
+    Seconds(0.5f);
+    if (nitro) {
+      EXPECT_GT(t.forwardSpeed(), 70.0f);
+      EXPECT_LE(t.forwardSpeed(), 162 / 2.237f + 0.05f);
+    } else {
+      EXPECT_LE(t.forwardSpeed(), 150 / 2.237f + 0.05f);
+    }
+    Destroy(t.root());
+    Steps(1);
+  }
+}
+
+struct NitroEffectCase {
+  const char* name;
+  bool isAi;
+  bool replayPlaying;
+  bool ghostPlaying;
+  bool blur;
+  bool airEffect;
+};
+
+class NitroEffects : public RaceTest, public ::testing::WithParamInterface<NitroEffectCase> {};
+
+TEST_P(NitroEffects, BurningTellsTheDisplayAndOnlyThePlayerGetsBlurAndAir) {
+  const NitroEffectCase& k = GetParam();
+  TestWorld::CreateGround(2000, 8);
+  GameObject* hud = GameObject::Create("RaceUI");
+  RaceUI* display = hud->AddComponent<RaceUI>();
+  display->ZeroNitro = false;
+  display->MotionObject = GameObject::Create("Camera")->AddComponent<MotionBlurEffect>();
+  display->MotionObject->blurAmount = 0;
+  display->AirEffect = GameObject::Create("AirEffect");
+  display->AirEffect->SetActive(false);
+  if (k.replayPlaying) {
+    GameObject::Create("Replay")->AddComponent<ReplayManager>()->replayState = ReplayManager::ReplayState::Playing;
+  }
+  RaceTruck t = SpawnTruck(Vector3(0, 0, -500), 0, [&](Car_Controller& c) {
+    c.enableNitro = true;
+    c.IsAi = k.isAi;
+    if (k.ghostPlaying) c.gameObject()->AddComponent<GhostVehicle>()->play = true;
+  });
+  Steps(1);
+  t.controller->nitroCapacity = 1;
+  t.controller->usingNitro = true;
+  t.controller->motorInput = 1;
+  Steps(3);
+
+  EXPECT_TRUE(display->ZeroNitro);
+  EXPECT_FLOAT_EQ(display->MotionObject->blurAmount, k.blur ? 0.55f : 0.0f);
+  EXPECT_EQ(display->AirEffect->activeSelf(), k.airEffect);
+
+  t.controller->usingNitro = false;  // the effects stay as they are after the burn
+  Steps(3);
+  EXPECT_FLOAT_EQ(display->MotionObject->blurAmount, k.blur ? 0.55f : 0.0f);
+  EXPECT_EQ(display->AirEffect->activeSelf(), k.airEffect);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, NitroEffects,
+    ::testing::Values(NitroEffectCase{"Player", false, false, false, true, true},
+                      NitroEffectCase{"Opponent", true, false, false, false, false},
+                      NitroEffectCase{"PlayerDuringReplay", false, true, false, true, false},
+                      NitroEffectCase{"PlayerGhostInPlayback", false, false, true, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CarControllerNitro, BurningWithoutARaceDisplayStillBurns) {
+  TestWorld::CreateGround(2000, 8);
+  RaceTruck t = SpawnTruck(Vector3(0, 0, -500), 0, [](Car_Controller& c) {
+    c.enableNitro = true;
+    c.IsAi = false;
+  });
+  Steps(1);
+  t.controller->nitroCapacity = 1;
+  t.controller->usingNitro = true;
+  t.controller->motorInput = 1;
+  Steps(50);
+  EXPECT_NEAR(t.controller->nitroCapacity, 0.95f, 1e-4f);
+}
+
+struct SlipstreamCase {
+  const char* name;
+  bool leaderIsRacer;
+  bool leaderIsGhost;  // on "IgnoreCollision"
+  float gap;           // m between the two trucks' origins
+  float speed;         // m/s at the start
+  bool expectPull;
+};
+
+class Slipstream : public RaceTest, public ::testing::WithParamInterface<SlipstreamCase> {};
+
+TEST_P(Slipstream, PullsOnlyFastAndCloseBehindARealRacer) {
+  const SlipstreamCase& k = GetParam();
+  TestWorld::CreateGround(3000, 8);
+  auto configure = [](Car_Controller& c) {
+    c.enableSlipstream = true;
+    c.motorInput = 1;
+  };
+  const float z = -1000;
+  RaceTruck leader = SpawnTruck(Vector3(0, 0, z + k.gap), 0, configure);
+  RaceTruck follower = SpawnTruck(Vector3(0, 0, z), 0, configure);
+  // The same truck without slipstream, in a lane of its own, is the yardstick.
+  RaceTruck alone = SpawnTruck(Vector3(30, 0, z), 0, [&](Car_Controller& c) {
+    configure(c);
+    c.enableSlipstream = false;
+  });
+  follower.root()->AddComponent<Statistics>();  // a racer itself: its own body must not pull it
+  if (k.leaderIsRacer) leader.root()->AddComponent<Statistics>();
+  if (k.leaderIsGhost) leader.root()->SetLayerRecursively(LayerMask::kIgnoreCollision);
+  Steps(1);
+  Launch({&leader, &follower, &alone}, k.speed);
+  const float start = follower.forwardSpeed() - alone.forwardSpeed();
+  Seconds(1);
+  const float gain = follower.forwardSpeed() - alone.forwardSpeed() - start;
+  if (k.expectPull) {
+    EXPECT_NEAR(gain, 2.5f, 0.3f);
+  } else {
+    EXPECT_NEAR(gain, 0, 0.1f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, Slipstream,
+    ::testing::Values(SlipstreamCase{"CloseBehindARacerAtSpeed", true, false, 10, 22, true},
+                      SlipstreamCase{"BehindSomethingThatIsNoRacer", false, false, 10, 22, false},
+                      SlipstreamCase{"BehindAGhost", true, true, 10, 22, false},
+                      SlipstreamCase{"BeyondTheRay", true, false, 26, 22, false},
+                      SlipstreamCase{"Below40", true, false, 10, 14, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dm::test
