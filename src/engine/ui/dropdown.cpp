@@ -85,7 +85,9 @@ void Dropdown::Show() {
   float width = std::max(lowRight.x - lowLeft.x, 120.0f);
   float height = itemHeight * options_.size() + UiSkin::kSmallRadius * 2;
   bool below = lowLeft.y - height >= root->rect().y;
-  Image* list = UiBuilder::CreatePanel("Dropdown List", root->transform(), UiSkin::kPanel, UiSkin::kSmallRadius);
+  Color solid = UiSkin::kPanel;
+  solid.a = 1;  // the page must not show through the options
+  Image* list = UiBuilder::CreatePanel("Dropdown List", root->transform(), solid, UiSkin::kSmallRadius);
   RectTransform* lrt = list->rectTransform();
   lrt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   lrt->SetPivot(below ? Vector2(0, 1) : Vector2(0, 0));

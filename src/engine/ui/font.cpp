@@ -122,14 +122,17 @@ int FontFace::Kerning(char32_t previous, char32_t codepoint) const {
 }
 
 Font& Font::Default() {
-  static Font font(Settings::GetString("ui_font", kDefaultPath));
-  return font;
+  // Never destroyed: closing faces at exit would race the font library's own shutdown.
+  static Font* font = new Font(Settings::GetString("ui_font", kDefaultPath));
+  return *font;
 }
 
 bool Font::Open() {
   if (tried_) return ok_;
   tried_ = true;
-  if (!TTF_WasInit() && TTF_Init() != 0) {
+  // Our own reference on the library (its start counts), kept for the whole run, so a
+  // renderer that starts and stops the library for its 3D text cannot close our faces.
+  if (TTF_Init() != 0) {
     Log::Error(Str("UI font: SDL_ttf did not start (", TTF_GetError(), "); texts will not be drawn"));
     return ok_ = false;
   }

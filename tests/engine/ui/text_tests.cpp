@@ -1,5 +1,7 @@
 // Text measuring and layout: widths, wrapping, hard breaks, best fit, alignment, colour,
 // and the estimate a missing font falls back to.
+#include <SDL_ttf.h>
+
 #include <algorithm>
 
 #include "engine/ui/font.h"
@@ -116,6 +118,16 @@ TEST_F(TextTest, GlyphQuadsCarryTheColourWithAlphaAndTheAtlas) {
   }
   t->SetAlpha(0);
   EXPECT_TRUE(Draw(t).empty());
+}
+
+TEST_F(TextTest, AnotherUserStoppingTheFontLibraryLeavesOurFacesOpen) {
+  // The renderer's 3D text starts the library before the UI's first text and stops it
+  // when the renderer goes.
+  ASSERT_EQ(TTF_Init(), 0);
+  float before = Text::MeasureWidth("Nitro", 31);
+  TTF_Quit();
+  EXPECT_FLOAT_EQ(Text::MeasureWidth("Nitro", 31), before);
+  EXPECT_GT(Text::MeasureWidth("new size \u00E9\u00E8", 33), 0);  // new faces and glyphs still come
 }
 
 TEST_F(TextTest, MissingFontFallsBackToAnEstimate) {
