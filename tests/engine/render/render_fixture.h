@@ -81,8 +81,15 @@ class GlRenderTest : public EngineTest, public SceneBuilder {
       ws.height = kHeight;
       ws.vsync = false;
       ws.resizable = false;
-      ws.videoDriver = "offscreen";
-      if (!SdlWindow::Open(ws)) GTEST_SKIP() << "no GL 3.3 context on SDL's offscreen driver (is Mesa installed?)";
+      // The Xvfb run asks for a real X11 window; every other run draws offscreen.
+      const char* driver = std::getenv("DUSTMARK_TEST_VIDEO_DRIVER");
+      ws.videoDriver = driver && *driver ? driver : "offscreen";
+      if (!SdlWindow::Open(ws)) {
+        GTEST_SKIP() << "no GL 3.3 context on SDL's " << ws.videoDriver << " driver (is Mesa installed?)";
+      }
+      if (driver && *driver) {
+        ASSERT_EQ(SdlWindow::Get()->driver(), ws.videoDriver);
+      }
     }
     renderer = Renderer::InstallOpenGl();
     if (!renderer) GTEST_SKIP() << "the OpenGL renderer could not start on this context";
