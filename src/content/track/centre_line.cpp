@@ -89,6 +89,22 @@ CentreLine CentreLine::FromControlPoints(const std::vector<Vector3>& points, int
   return line;
 }
 
+void CentreLine::LevelStretch(float from, float to, float blend) {
+  if (samples_.empty()) return;
+  const float level = samples_.front().position.y;
+  for (LinePoint& p : samples_) {
+    float d = p.distance > length_ * 0.5f ? p.distance - length_ : p.distance;
+    float outside = d < from ? from - d : (d > to ? d - to : 0);
+    float w = 1 - Mathf::Clamp01(outside / blend);
+    w = w * w * (3 - 2 * w);
+    p.position.y += (level - p.position.y) * w;
+  }
+  const int n = static_cast<int>(samples_.size());
+  for (int s = 0; s < n; ++s) {
+    samples_[s].grade = (samples_[(s + 1) % n].position.y - samples_[(s - 1 + n) % n].position.y) / (2 * step_);
+  }
+}
+
 float CentreLine::Wrap(float distance) const {
   if (length_ <= 0) return 0;
   float d = std::fmod(distance, length_);

@@ -33,6 +33,10 @@ class CentreLine {
   // within MAXHEIGHTGAP of P.y (so a bridge and the road under it are told apart).
   int NearestSample(const Vector3& p, float maxHeightGap = 1e9f) const;
   float Wrap(float distance) const;
+  // Levels the line between FROM and TO (signed distances about the finish line, FROM < 0 <
+  // TO) at the finish line's height, easing back into the original heights over BLEND metres.
+  // The grid stands there before the start, when nothing holds the trucks on a slope.
+  void LevelStretch(float from, float to, float blend);
 
  private:
   std::vector<LinePoint> samples_;

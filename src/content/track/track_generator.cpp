@@ -9,6 +9,10 @@
 #include "engine/core/log.h"
 
 namespace dm::content {
+namespace {
+// The grid and the time-trial start lie within this many metres behind the line.
+constexpr float kGridReach = 120;
+}  // namespace
 
 bool BoxVolume::Contains(const Vector3& p) const {
   Vector3 local = Quat::Inverse(rotation) * (p - center);
@@ -32,6 +36,7 @@ TrackGeometry GenerateTrack(const TrackLayout& layout) {
   out.environment = layout.environment;
   out.roadWidth = layout.roadWidth;
   out.line = CentreLine::FromControlPoints(layout.points, layout.finishAt);
+  out.line.LevelStretch(-kGridReach, 20, 40);
   const Environment& env = GetEnvironment(layout.environment);
   RoadProfile profile(layout, out.line);
 

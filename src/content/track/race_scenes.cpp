@@ -1,0 +1,69 @@
+// Race scene registration and the environment of each scene.
+#include "content/track/race_scenes.h"
+
+#include <map>
+#include <memory>
+
+#include "content/track/environment.h"
+#include "content/track/track_generator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene_manager.h"
+#include "engine/render/light.h"
+
+namespace dm::content {
+namespace {
+
+void BuildEnvironment(const Environment& env) {
+  RenderSettings::skyTopColor = env.sky;
+  RenderSettings::skyHorizonColor = env.horizon;
+  RenderSettings::skyGroundColor = env.groundLow;
+  RenderSettings::ambientLight = Color::Lerp(env.sky, Color::Bytes(128, 128, 128), 0.5f);
+  RenderSettings::fog = true;
+  RenderSettings::fogMode = RenderSettings::FogMode::Linear;
+  RenderSettings::fogColor = env.horizon;
+  RenderSettings::fogStartDistance = 150;
+  RenderSettings::fogEndDistance = 700;
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform()->SetEulerAngles({50, 330, 0});
+  auto* light = sun->AddComponent<Light>();
+  light->type = Light::Type::Directional;
+  light->intensity = 1.1f;
+}
+
+}  // namespace
+
+const TrackGeometry* TrackGeometryFor(const std::string& layoutName) {
+  static std::map<std::string, std::unique_ptr<TrackGeometry>> cache;
+  if (auto it = cache.find(layoutName); it != cache.end()) return it->second.get();
+  LayoutResult r = LoadTrackLayout(Resources::AssetPath("tracks/" + layoutName + ".json"));
+  if (!r.layout) {
+    Log::Error(r.error + "; the race scene stays empty.");
+    return nullptr;
+  }
+  auto g = std::make_unique<TrackGeometry>(GenerateTrack(*r.layout));
+  for (const std::string& p : LayoutProblems(*r.layout, *g)) Log::Warning(Str("Track ", layoutName, ": ", p));
+  return cache.emplace(layoutName, std::move(g)).first->second.get();
+}
+
+TrackScene BuildRaceScene(const std::string& layoutName) {
+  const TrackGeometry* g = TrackGeometryFor(layoutName);
+  if (!g) return {};
+  BuildEnvironment(GetEnvironment(g->environment));
+  return BuildTrackScene(*g);
+}
+
+int RegisterRaceScenes(RaceSceneFiller filler) {
+  int count = 0;
+  for (const std::string& name : ListTrackLayouts()) {
+    SceneManager::Register(name, -1, [name, filler] {
+      TrackScene scene = BuildRaceScene(name);
+      if (scene.root && filler) filler(scene);
+    });
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace dm::content

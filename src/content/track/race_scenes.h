@@ -1,0 +1,24 @@
+// Race scenes: one per layout in assets/tracks/tracks.json, named after the layout. Each
+// builds the sun and sky of its environment and the track, then hands the track to the
+// race set-up that the app supplies (race director, cameras, display).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "content/track/track_scene_builder.h"
+
+namespace dm::content {
+
+using RaceSceneFiller = std::function<void(const TrackScene&)>;
+
+// Registers every race scene at the next free build indices (after the first scene and the
+// menu); returns how many were registered.
+int RegisterRaceScenes(RaceSceneFiller filler = {});
+// Builds the named layout's scene content into the current scene (what a race scene's
+// builder does before the filler); an empty TrackScene for an unknown or broken layout.
+TrackScene BuildRaceScene(const std::string& layoutName);
+// The generated geometry of a layout, made once per process.
+const TrackGeometry* TrackGeometryFor(const std::string& layoutName);
+
+}  // namespace dm::content

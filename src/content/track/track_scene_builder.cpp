@@ -1,0 +1,157 @@
+// Track scene objects. Render meshes are split by part so each keeps its material; colliders
+// are on the "Track" layer, and only the gravel traps carry a physics material (a wheel that
+// touches one is on a penalty surface, which must not happen on the road itself).
+#include "content/track/track_scene_builder.h"
+
+#include "content/track/environment.h"
+#include "content/track/mesh_convert.h"
+#include "content/track/trigger_markers.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace dm::content {
+namespace {
+
+GameObject* Child(GameObject* parent, const std::string& name) {
+  return GameObject::Create(name, parent->transform());
+}
+
+// A drawn part; with COLLIDE it is also solid ground or wall on the "Track" layer.
+GameObject* Part(GameObject* parent, const std::string& name, const std::vector<const MeshData*>& meshes,
+                 const std::vector<MaterialPtr>& materials, bool collide) {
+  bool any = false;
+  for (const MeshData* m : meshes) any = any || !m->Empty();
+  if (!any) return nullptr;
+  GameObject* go = Child(parent, name);
+  go->SetLayer(LayerMask::kTrack);
+  auto* r = go->AddComponent<MeshRenderer>(ToMesh(meshes, name));
+  r->materials = materials;
+  if (collide) go->AddComponent<MeshCollider>(ToCollisionMesh(meshes));
+  return go;
+}
+
+GameObject* Trigger(GameObject* parent, const std::string& name, const BoxVolume& box, const std::string& tag) {
+  GameObject* go = Child(parent, name);
+  go->transform()->SetPositionAndRotation(box.center, box.rotation);
+  if (!tag.empty()) go->SetTag(tag);
+  auto* c = go->AddComponent<BoxCollider>(box.size);
+  c->SetIsTrigger(true);
+  return go;
+}
+
+GameObject* Node(GameObject* parent, const std::string& name, const Pose& pose) {
+  GameObject* go = Child(parent, name);
+  go->transform()->SetPositionAndRotation(pose.position, pose.rotation);
+  return go;
+}
+
+std::string Numbered(const char* stem, size_t i) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%s%03zu", stem, i);
+  return buf;
+}
+
+}  // namespace
+
+MaterialPtr TrackMaterial(const std::string& name) {
+  MaterialPtr m = Material::Create(Color::White(), Material::Shading::Lit);
+  m->name = name;
+  m->vertexColors = true;
+  return m;
+}
+
+TrackScene BuildTrackScene(const TrackGeometry& g) {
+  TrackScene out;
+  GameObject* root = GameObject::Create("Track_" + g.name);
+  out.root = root;
+  TrackRecord* rec = root->AddComponent<TrackRecord>();
+  out.record = rec;
+
+  MaterialPtr road = TrackMaterial("Road");
+  MaterialPtr paint = TrackMaterial("RoadPaint");
+  MaterialPtr ground = TrackMaterial("Ground");
+  MaterialPtr props = TrackMaterial("Props");
+  MaterialPtr water = TrackMaterial("Water");
+  water->color = {1, 1, 1, 0.85f};
+  water->blend = Material::Blend::Transparent;
+
+  // Tarmac, kerbs and shoulders are one drivable collider; markings are paint on top.
+  Part(root, "Road", {&g.road, &g.kerbs, &g.shoulders}, {road, paint, ground}, true);
+  Part(root, "Markings", {&g.markings}, {paint}, false);
+  Part(root, "Barriers", {&g.barriers}, {props}, true);
+  Part(root, "Structures", {&g.structures, &g.finishGantry}, {props}, true);
+  Part(root, "Terrain", {&g.terrain}, {ground}, true);
+  Part(root, "Scenery", {&g.scenery}, {props}, false);
+  Part(root, "Water", {&g.water}, {water}, false);
+
+  GameObject* gravel = Child(root, "GravelTraps");
+  auto gravelMaterial = std::make_shared<PhysicMaterial>();
+  gravelMaterial->name = "Gravel";
+  gravelMaterial->dynamicFriction = gravelMaterial->staticFriction = 0.9f;
+  for (size_t i = 0; i < g.penaltyPatches.size(); ++i) {
+    if (GameObject* p = Part(gravel, Numbered("Gravel_", i), {&g.penaltyPatches[i].mesh}, {ground}, true)) {
+      p->GetComponent<MeshCollider>()->SetSharedMaterial(gravelMaterial);
+    }
+  }
+
+  GameObject* path = Child(root, "Path");
+  for (size_t i = 0; i < g.racingLine.size(); ++i) Node(path, Numbered("Node_", i), g.racingLine[i]);
+  rec->mPathContainer = path;
+
+  GameObject* grid = Child(root, "SpawnPoints");
+  for (size_t i = 0; i < g.spawnPoints.size(); ++i) Node(grid, Numbered("SpawnPoint_", i), g.spawnPoints[i]);
+  rec->SpawnPointObj = grid;
+  rec->timeTrialStartPoint = Node(root, "TimeTrialStartPoint", g.timeTrialStart);
+
+  out.finishLine = Trigger(root, "FinishLine", g.finish, "FinishLine");
+
+  GameObject* gates = Child(root, "Checkpoints");
+  GameObject* timed = Child(gates, "TimeCheckpoints");
+  GameObject* traps = Child(gates, "SpeedTraps");
+  auto addGates = [&](GameObject* parent, const std::vector<CheckpointSpot>& spots, const char* stem) {
+    for (size_t i = 0; i < spots.size(); ++i) {
+      GameObject* t = Trigger(parent, Numbered(stem, i), spots[i].box, "");
+      auto* m = t->AddComponent<CheckpointMarker>();
+      m->checkpointType = spots[i].kind;
+      m->timeToAdd = spots[i].timeToAdd;
+    }
+  };
+  addGates(timed, g.timeCheckpoints, "Checkpoint_");
+  addGates(traps, g.speedTraps, "SpeedTrap_");
+  Part(timed, "Gates", {&g.checkpointGates}, {props}, false);
+  Part(traps, "Gates", {&g.speedTrapGates}, {props}, false);
+  rec->MainChecpointkParent = gates;
+  rec->CheckPointObj = timed;
+  rec->SpeedTrapObj = traps;
+
+  GameObject* nitro = Child(root, "NitroTriggers");
+  for (size_t i = 0; i < g.nitroTriggers.size(); ++i) {
+    Trigger(nitro, Numbered("NitroTrigger_", i), g.nitroTriggers[i].box, "NitroTrigger");
+  }
+  GameObject* brakes = Child(root, "BrakeZones");
+  for (size_t i = 0; i < g.brakeZones.size(); ++i) {
+    GameObject* z = Trigger(brakes, Numbered("BrakeZone_", i), g.brakeZones[i].box, "");
+    z->AddComponent<BrakezoneMarker>()->targetSpeed = g.brakeZones[i].targetSpeed;
+  }
+
+  GameObject* cams = Child(root, "CinematicCameras");
+  for (size_t i = 0; i < g.cameraPositions.size(); ++i) {
+    Node(cams, Numbered("CameraPosition_", i), {g.cameraPositions[i], Quat::identity});
+  }
+  rec->CinematicCamParent = cams;
+  rec->MiniMapCameraSize = static_cast<int>(g.minimapSize);
+  rec->MiniCamPos = g.minimapPosition;
+  rec->initialCheckpointTime = g.initialCheckpointTime;
+  rec->estimatedLapTime = g.estimatedLapTime;
+  rec->lapLength = g.line.Length();
+  const Environment& env = GetEnvironment(g.environment);
+  rec->skyColor = env.sky;
+  rec->horizonColor = env.horizon;
+  return out;
+}
+
+}  // namespace dm::content
