@@ -30,6 +30,7 @@ void Engine::Shutdown() {
   Engine* e = gEngine;
   for (auto& o : e->objects_) o->persistent_ = false;
   e->DestroySceneObjects();
+  // A copy: systems forget themselves while shutting down.
   for (EngineSystem* s : std::vector<EngineSystem*>(e->systems_)) s->OnShutdown();
   gEngine = nullptr;
   delete e;
@@ -72,7 +73,7 @@ void Engine::Frame(double realSeconds) {
   Time::time = static_cast<float>(Time::timeAsDouble);
   ++Time::frameCount;
 
-  for (EngineSystem* s : systems_) s->OnFrameStart();
+  EachSystem([&](EngineSystem* s) { s->OnFrameStart(); });
   RunStarts();
   fixedAccumulator_ += scaled;
   RunFixedSteps();
@@ -81,8 +82,8 @@ void Engine::Frame(double realSeconds) {
   TickRoutines(Routine::Phase::Frame);
   RunInvokes();
   RunUpdates(lateUpdates_, &Component::LateUpdate);
-  for (EngineSystem* s : systems_) s->OnLateFrame();
-  for (EngineSystem* s : systems_) s->OnRender();
+  EachSystem([&](EngineSystem* s) { s->OnLateFrame(); });
+  EachSystem([&](EngineSystem* s) { s->OnRender(); });
   EndOfFrame();
 }
 
@@ -109,8 +110,8 @@ void Engine::RunFixedSteps() {
     Time::fixedTime += Time::fixedDeltaTime;
     ++Time::fixedStepCount;
     RunUpdates(fixedUpdates_, &Component::FixedUpdate);
-    for (EngineSystem* s : systems_) s->OnFixedStep(Time::fixedDeltaTime);
-    for (EngineSystem* s : systems_) s->OnPostFixedStep();
+    EachSystem([&](EngineSystem* s) { s->OnFixedStep(Time::fixedDeltaTime); });
+    EachSystem([&](EngineSystem* s) { s->OnPostFixedStep(); });
     TickRoutines(Routine::Phase::Fixed);
     Time::inFixedStep = false;
   }
@@ -180,7 +181,7 @@ void Engine::EndOfFrame() {
   PurgeStoppedRoutines();
   if (listsDirty_) CompactLists();
   SceneManager::ProcessPendingLoad();
-  for (EngineSystem* s : systems_) s->OnFrameEnd();
+  EachSystem([&](EngineSystem* s) { s->OnFrameEnd(); });
 }
 
 void Engine::DestroySceneObjects() {
@@ -401,11 +402,11 @@ void Engine::PurgeStoppedRoutines() {
 }
 
 void Engine::NotifySceneUnload() {
-  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->OnSceneUnload();
+  EachSystem([](EngineSystem* s) { s->OnSceneUnload(); });
 }
 
 void Engine::NotifySceneLoaded() {
-  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->OnSceneLoaded();
+  EachSystem([](EngineSystem* s) { s->OnSceneLoaded(); });
 }
 
 }  // namespace dm

@@ -92,6 +92,11 @@ class Engine {
   };
 
   Engine() = default;
+  // By index: a system may register another while being called.
+  template <class F>
+  void EachSystem(F&& f) {
+    for (size_t i = 0; i < systems_.size(); ++i) f(systems_[i]);
+  }
   void RunStarts();
   void RunFixedSteps();
   void RunUpdates(std::vector<Component*>& list, void (Component::*call)());
