@@ -145,7 +145,8 @@ void Car_Controller::ShiftGears() {
 
 void Car_Controller::EngineSound() {
   if (!engineAudioSource) return;
-  const float targetPitch = currentSpeed / gearSpeeds[currentGear] + 0.8f;
+  const float gearTop = gearSpeeds[currentGear];
+  const float targetPitch = (gearTop > 0 ? currentSpeed / gearTop : 0.0f) + 0.8f;
   const float targetVolume = std::abs(motorInput) + 0.75f;
   engineAudioSource->pitch = Mathf::MoveTowards(engineAudioSource->pitch, targetPitch, kEngineSoundStep);
   engineAudioSource->volume = Mathf::MoveTowards(engineAudioSource->volume, targetVolume, kEngineSoundStep);

@@ -2,10 +2,12 @@
 // reversing, steering lock, steering help, the speed limiter and the default truck's pace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
 #include "engine/core/game_object.h"
+#include "engine/math/mathf.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "race_test.h"
@@ -64,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrakeCase{"LightBrakeStillFullForce", 0.3f, 0, 600, true, false},
                       BrakeCase{"HandbrakeTenthTurnsServiceBrakeOff", 1, 0.1f, 600, false, true},
                       BrakeCase{"FullHandbrake", 0, 1, 6000, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(CarControllerDrive, WithNoInputA250NewtonForceActsAgainstTheRollingAboveOneMetrePerSecond) {
   TestWorld::CreateGround(2000, 8);
@@ -176,6 +178,54 @@ TEST_F(CarControllerDrive, SteerHelperDoesNothingWithAWheelInTheAir) {
   c.SteerHelper();
   EXPECT_FLOAT_EQ(c.currentRotation, 3);
   EXPECT_EQ(t.body()->velocity(), velocity);
+}
+
+TEST_F(CarControllerDrive, TurningAssistYawsTowardsTheSteerUnderThrottle) {
+  TestWorld::CreateGround(2000, 8);
+  // Not controllable: the front wheels stay straight, so any turn comes from the assist.
+  struct Case {
+    float steer, throttle, speed;
+    int turn;  // sign of the yaw rate
+  };
+  float x = -30;
+  for (const Case& k : {Case{1, 1, 10, 1}, Case{-1, 1, 10, -1}, Case{1, 0, 10, 0}, Case{1, 1, 2, 0}}) {
+    RaceTruck t = SpawnTruck(Vector3(x += 20, 0, -500));
+    Steps(1);
+    t.controller->controllable = false;
+    Launch(t, k.speed);
+    t.controller->steerInput = k.steer;
+    t.controller->motorInput = k.throttle;
+    Seconds(0.5f);
+    const float yawRate = Vec3::Dot(t.body()->angularVelocity(), Vec3::up);  // rad/s, + = right
+    if (k.turn == 0) {
+      EXPECT_NEAR(yawRate, 0, 0.005f) << "steer " << k.steer << " throttle " << k.throttle << " speed " << k.speed;
+    } else {
+      EXPECT_GT(yawRate * static_cast<float>(k.turn), 0.02f) << "steer " << k.steer;
+    }
+  }
+}
+
+TEST_F(CarControllerDrive, AntiRollBarsKeepTheBodyFlatterInACorner) {
+  TestWorld::CreateGround(2000, 8);
+  auto rollInCorner = [this](float antiRoll, float x) {
+    RaceTruck t = SpawnTruck(Vector3(x, 0, -500), 0, [antiRoll](Car_Controller& c) { c.antiRollAmount = antiRoll; });
+    Steps(1);
+    Launch(t, 14);
+    t.controller->steerInput = 0.6f;
+    t.controller->motorInput = 0.35f;
+    float largest = 0;
+    for (int i = 0; i < 150; ++i) {
+      Steps(1);
+      const float roll = Mathf::DeltaAngle(0, t.root()->transform()->eulerAngles().z);
+      largest = std::max(largest, std::abs(roll));
+    }
+    return largest;
+  };
+  const float withBars = rollInCorner(8000, -50);
+  const float without = rollInCorner(0, 50);
+  std::cout << "body roll in the corner: " << withBars << " deg with bars, " << without << " deg without\n";
+  EXPECT_GT(without, 0.5f);
+  EXPECT_LT(withBars, without * 0.8f);
 }
 
 TEST_F(CarControllerDrive, SpeedLimiterHoldsTheLimitInEitherUnit) {

@@ -203,7 +203,7 @@ TEST_P(WheelSkids, ALockedRearSmokesSoundsAndMarksOnlyWhereTheSurfaceSaysSo) {
 INSTANTIATE_TEST_SUITE_P(Surfaces, WheelSkids,
                          ::testing::Values(SkidCase{"PlainGround", true, false}, SkidCase{"MarkedGround", true, true},
                                            SkidCase{"NoSurfaceTable", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(CarControllerEffects, APenaltySurfaceOnceTouchedStaysAndOnlyTheRearRightWheelCounts) {
   GameObject* ground = TestWorld::CreateGround();

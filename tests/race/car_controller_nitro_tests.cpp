@@ -1,10 +1,15 @@
 // Nitro (tank, burn, top speed, effects) and the slipstream behind another racer.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/image_effects.h"
+#include "engine/render/particle_system.h"
 #include "hud/race_ui.h"
 #include "race/ghost_vehicle.h"
 #include "race/replay_manager.h"
@@ -121,10 +126,20 @@ TEST_P(NitroEffects, BurningTellsTheDisplayAndOnlyThePlayerGetsBlurAndAir) {
   if (k.replayPlaying) {
     GameObject::Create("Replay")->AddComponent<ReplayManager>()->replayState = ReplayManager::ReplayState::Playing;
   }
+  std::vector<ParticleSystem*> flames;
+  AudioSource* nitroSound = nullptr;
   RaceTruck t = SpawnTruck(Vector3(0, 0, -500), 0, [&](Car_Controller& c) {
     c.enableNitro = true;
     c.IsAi = k.isAi;
     if (k.ghostPlaying) c.gameObject()->AddComponent<GhostVehicle>()->play = true;
+    c.nitroGroup = GameObject::Create("Nitro", c.transform());
+    for (const char* side : {"FlameL", "FlameR"}) {
+      flames.push_back(GameObject::Create(side, c.nitroGroup->transform())->AddComponent<ParticleSystem>());
+    }
+    GameObject::Create("NoFlame", c.nitroGroup->transform());
+    nitroSound = c.gameObject()->AddComponent<AudioSource>();
+    c.nitroAudioSource = nitroSound;
+    c.nitroSound = ToneClip("nitro");
   });
   Steps(1);
   t.controller->nitroCapacity = 1;
@@ -135,11 +150,16 @@ TEST_P(NitroEffects, BurningTellsTheDisplayAndOnlyThePlayerGetsBlurAndAir) {
   EXPECT_TRUE(display->ZeroNitro);
   EXPECT_FLOAT_EQ(display->MotionObject->blurAmount, k.blur ? 0.55f : 0.0f);
   EXPECT_EQ(display->AirEffect->activeSelf(), k.airEffect);
+  for (ParticleSystem* f : flames) EXPECT_EQ(f->particleCount(), 3) << "one flame particle per burning step";
+  EXPECT_TRUE(nitroSound->isPlaying());
+  EXPECT_NEAR(nitroSound->pitch, 1 + 0.5f * (1 - std::pow(1 - 0.04f, 3.0f)), 1e-4f);
 
-  t.controller->usingNitro = false;  // the effects stay as they are after the burn
+  t.controller->usingNitro = false;  // the display effects stay as they are after the burn
   Steps(3);
   EXPECT_FLOAT_EQ(display->MotionObject->blurAmount, k.blur ? 0.55f : 0.0f);
   EXPECT_EQ(display->AirEffect->activeSelf(), k.airEffect);
+  EXPECT_LT(nitroSound->volume, 0.9f) << "the nitro sound fades out";
+  for (ParticleSystem* f : flames) EXPECT_EQ(f->particleCount(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NitroEffectCase{"Opponent", true, false, false, false, false},
                       NitroEffectCase{"PlayerDuringReplay", false, true, false, true, false},
                       NitroEffectCase{"PlayerGhostInPlayback", false, false, true, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(CarControllerNitro, BurningWithoutARaceDisplayStillBurns) {
   TestWorld::CreateGround(2000, 8);
@@ -212,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SlipstreamCase{"BehindAGhost", true, true, 10, 22, false},
                       SlipstreamCase{"BeyondTheRay", true, false, 26, 22, false},
                       SlipstreamCase{"Below40", true, false, 10, 14, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace dm::test

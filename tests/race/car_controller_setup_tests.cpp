@@ -100,6 +100,7 @@ TEST_P(DriftRacePropulsion, OnlyADriftRaceTakesAwayHelpAndFrontDrive) {
                            [&](Car_Controller& c) { c._propulsion = k.propulsion; });
   Steps(1);
   t.controller->controllable = true;  // a race start
+  t.controller->motorInput = 1;
   Steps(1);
 
   const Car_Controller& c = *t.controller;
@@ -111,6 +112,9 @@ TEST_P(DriftRacePropulsion, OnlyADriftRaceTakesAwayHelpAndFrontDrive) {
   const int driven = k.expectedPropulsion == Car_Controller::Propulsion::FWD ? 0 : 2;
   EXPECT_FLOAT_EQ(t.truck.wheels[driven]->sidewaysFriction.stiffness, 1 + k.expectedTraction);
   EXPECT_FLOAT_EQ(t.truck.wheels[driven + 1]->sidewaysFriction.stiffness, 1 + k.expectedTraction);
+  EXPECT_FLOAT_EQ(t.truck.wheels[driven]->motorTorque, 800);
+  EXPECT_FLOAT_EQ(t.truck.wheels[driven + 1]->motorTorque, 800);
+  EXPECT_FLOAT_EQ(t.truck.wheels[2 - driven]->motorTorque, 0) << "the other axle rolls free";
 }
 
 using P = Car_Controller::Propulsion;
@@ -121,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DriftCase{"FrontDriveInCircuit", true, RaceType::Circuit, P::FWD, P::FWD, 0.8f, 0.5f, false},
                       DriftCase{"FrontDriveInTimeTrial", true, RaceType::TimeTrial, P::FWD, P::FWD, 0.8f, 0.5f, false},
                       DriftCase{"FrontDriveOutsideARace", false, RaceType::Drift, P::FWD, P::FWD, 0.8f, 0.5f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(CarControllerSetup, InARaceSceneOnlyTheRaceStartMakesTheVehicleDrivable) {
   TestWorld::CreateGround();
