@@ -118,7 +118,8 @@ void PhysicsWorld::ResolveAttachments() {
       continue;
     }
     bool kindChanged = c->tag.kind != (trigger ? ObjectTag::Kind::Trigger : ObjectTag::Kind::Static);
-    if (c->body || c->rider != rider || kindChanged || c->shapeDirty || !c->inWorld) {
+    // A shape that failed to build stays out until the collider changes again.
+    if (c->body || c->rider != rider || kindChanged || c->shapeDirty || (!c->inWorld && c->shape)) {
       RemoveColliderObject(c);
       if (c->body) c->shapeDirty = true;
       c->body = nullptr;

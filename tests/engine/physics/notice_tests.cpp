@@ -50,6 +50,59 @@ TEST_F(NoticeTest, ATriggerReportsEnterOnceAndExitOnceWhenABodyPassesThrough) {
   EXPECT_NEAR(racer->velocity().z, 10, 1e-3f) << "a trigger does not push";
 }
 
+TEST_F(NoticeTest, ATriggerRidingABodyReportsWhatItPassesButNotItsOwnBody) {
+  GameObject* post = GameObject::Create("Post");
+  post->transform()->SetPosition({0, 0, 10});
+  post->AddComponent<BoxCollider>(Vector3(1, 4, 1));
+  Rigidbody* racer = BodyWithChildBox("Racer", {3, 0, 0});
+  racer->SetUseGravity(false);
+  racer->SetVelocity({0, 0, 10});
+  // A wide sensor on the racer that sweeps over the post beside its path.
+  GameObject* sensor = GameObject::Create("Sensor", racer->transform());
+  sensor->AddComponent<BoxCollider>(Vector3(8, 1, 1))->SetIsTrigger(true);
+  auto* racerLog = racer->gameObject()->AddComponent<Recorder>();
+  Seconds(2.5f);
+  EXPECT_EQ(racerLog->enter, 1);
+  EXPECT_EQ(racerLog->exit, 1);
+  EXPECT_EQ(racerLog->enteredBy, std::vector<std::string>{"Post"});
+  EXPECT_NEAR(racer->transform()->position().x, 3, 1e-3f) << "the post was only swept by the trigger";
+}
+
+TEST_F(NoticeTest, ASurfacesMaterialDecidesHowFarABoxSlides) {
+  auto material = [](float friction, PhysicMaterial::Combine combine) {
+    auto m = std::make_shared<PhysicMaterial>();
+    m->dynamicFriction = m->staticFriction = friction;
+    m->frictionCombine = combine;
+    return m;
+  };
+  struct Case {
+    const char* name;
+    std::shared_ptr<PhysicMaterial> ground;
+    float minSpeed, maxSpeed;  // after 1 s from 6 m/s
+  } cases[] = {
+      {"ice: the lower friction, zero, wins", material(0, PhysicMaterial::Combine::Minimum), 5.9f, 6.01f},
+      {"no material: 0.6 on 0.6", nullptr, 0, 0.01f},
+      {"half-way: average of 0 and 0.6", material(0, PhysicMaterial::Combine::Average), 3.0f, 3.3f},
+  };
+  float x = 0;
+  std::vector<Rigidbody*> boxes;
+  for (const Case& c : cases) {
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform()->SetPosition({x += 10, -0.5f, 20});
+    floor->AddComponent<BoxCollider>(Vector3(4, 1, 60))->SetSharedMaterial(c.ground);
+    Rigidbody* box = BodyWithChildBox("Slider", {x, 0.5f, 0});
+    Ticks(1);
+    box->SetVelocity({0, 0, 6});
+    boxes.push_back(box);
+  }
+  Seconds(1);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    float speed = boxes[i]->velocity().z;
+    EXPECT_GE(speed, cases[i].minSpeed) << cases[i].name;
+    EXPECT_LE(speed, cases[i].maxSpeed) << cases[i].name;
+  }
+}
+
 TEST_F(NoticeTest, ALandingReportsOneCollisionWithTheSpeedOfImpact) {
   GameObject* ground = TestWorld::CreateGround();
   auto* groundLog = ground->AddComponent<Recorder>();
