@@ -12,8 +12,14 @@
 namespace dm {
 
 void Canvas::Awake() {
-  if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+  RectTransform* rt = GetComponent<RectTransform>();
+  if (!rt) rt = gameObject()->AddComponent<RectTransform>();
+  rt->canvasHere_ = this;
   UiSystem::Get();  // the canvas is drawn from the next frame on
+}
+
+void Canvas::OnDestroy() {
+  if (RectTransform* rt = GetComponent<RectTransform>(); rt && rt->canvasHere_ == this) rt->canvasHere_ = nullptr;
 }
 
 float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
@@ -24,15 +30,24 @@ float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
   return std::exp2(logW + (logH - logW) * m);
 }
 
-float Canvas::scaleFactor() const { return ScaleFor(screenSize(), referenceResolution, matchWidthOrHeight); }
+float Canvas::scaleFactor() const {
+  Vector2 screen = screenSize();
+  Vector3 key(screen, matchWidthOrHeight);
+  if (key != scaleKey_ || referenceResolution != referenceKey_) {
+    scale_ = ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+    scaleKey_ = key;
+    referenceKey_ = referenceResolution;
+  }
+  return scale_;
+}
 
 Vector2 Canvas::size() const { return screenSize() / scaleFactor(); }
 
 RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
 
 bool Canvas::isRootCanvas() const {
-  Transform* p = transform()->parent();
-  return !p || !p->gameObject()->GetComponent<RectTransform>();
+  RectTransform* rt = rectTransform();
+  return !rt || !rt->parentRect();
 }
 
 void Canvas::ApplyRoot() const {

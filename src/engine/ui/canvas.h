@@ -21,6 +21,7 @@ class Canvas : public Component {
   int sortingOrder = 0;
 
   void Awake() override;
+  void OnDestroy() override;
 
   // Window pixels per reference unit.
   float scaleFactor() const;
@@ -39,6 +40,12 @@ class Canvas : public Component {
 
   // Active root canvases in draw order (sorting order, then creation order).
   static std::vector<Canvas*> RootCanvases();
+
+ private:
+  // The scale for the last window and settings it was asked for (log and exp are dear).
+  mutable Vector3 scaleKey_{-1, -1, -1};
+  mutable Vector2 referenceKey_{-1, -1};
+  mutable float scale_ = 1;
 };
 
 }  // namespace dm

@@ -54,6 +54,12 @@ void Dropdown::OnPointerClick(const PointerEventData&) {
   }
 }
 
+void Dropdown::Awake() {
+  Selectable::Awake();
+  list_ = nullptr;  // a copy does not own its original's open list
+  blocker_ = nullptr;
+}
+
 void Dropdown::OnDisable() {
   Selectable::OnDisable();
   Hide();

@@ -36,6 +36,7 @@ class Dropdown : public Selectable {
   void Show();
   void Hide();
 
+  void Awake() override;
   void OnDisable() override;
   unsigned HandledPointerEvents() const override { return Selectable::HandledPointerEvents() | kClick; }
   void OnPointerClick(const PointerEventData&) override;

@@ -10,7 +10,13 @@
 
 namespace dm {
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+  // A copy (Instantiate) starts with its original's link: only our own object's counts.
+  if (RectTransform* rt = rect_.Get(); rt && rt->gameObject() == gameObject()) return rt;
+  RectTransform* rt = GetComponent<RectTransform>();
+  rect_ = rt;
+  return rt;
+}
 
 Canvas* Graphic::canvas() const {
   RectTransform* rt = rectTransform();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/math/color.h"
 #include "engine/render/rect.h"
 #include "engine/render/ui_draw.h"
@@ -63,6 +64,7 @@ class Graphic : public Component {
  private:
   Color color_ = Color::White();
   Color tint_ = Color::White();
+  mutable Ref<RectTransform> rect_;  // looked up once; every draw and hit test needs it
 };
 
 }  // namespace dm

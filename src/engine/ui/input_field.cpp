@@ -60,6 +60,11 @@ void InputField::EndEdit() {
   onEndEdit.Invoke(text_);
 }
 
+void InputField::Awake() {
+  Selectable::Awake();
+  focused_ = false;  // a copy does not share its original's edit
+}
+
 void InputField::OnDisable() {
   Selectable::OnDisable();
   DeactivateInputField();

@@ -32,6 +32,7 @@ class InputField : public Selectable {
   void ActivateInputField();
   void DeactivateInputField();
 
+  void Awake() override;
   void OnDisable() override;
   void LateUpdate() override;
   unsigned HandledPointerEvents() const override { return Selectable::HandledPointerEvents() | kSelect; }

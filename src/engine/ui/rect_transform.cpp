@@ -10,9 +10,10 @@
 namespace dm {
 
 namespace {
-Canvas* RootCanvasOf(const RectTransform* rt) {
-  Canvas* c = rt->GetComponent<Canvas>();
-  return c && c->isRootCanvas() ? c : nullptr;
+Canvas* RootCanvasOf(const RectTransform* rt, const Ref<Canvas>& here) {
+  Canvas* c = here.Get();
+  // A copied element carries its original's link until its own canvas wakes; ignore that.
+  return c && c->gameObject() == rt->gameObject() && c->isRootCanvas() ? c : nullptr;
 }
 }  // namespace
 
@@ -89,18 +90,25 @@ void RectTransform::Place(Vector2 anchor, Vector2 position, Vector2 size) {
 
 RectTransform* RectTransform::parentRect() const {
   Transform* p = transform()->parent();
-  return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+  if (!p) return nullptr;
+  if (p == parentKey_) {
+    if (RectTransform* cached = parentRect_.Get()) return cached;
+  }
+  RectTransform* found = p->gameObject()->GetComponent<RectTransform>();
+  parentKey_ = p;
+  parentRect_ = found;
+  return found;
 }
 
 Canvas* RectTransform::canvas() const {
   for (const RectTransform* r = this; r; r = r->parentRect()) {
-    if (Canvas* c = RootCanvasOf(r)) return c;
+    if (Canvas* c = RootCanvasOf(r, r->canvasHere_)) return c;
   }
   return nullptr;
 }
 
 Rect RectTransform::rect() const {
-  if (Canvas* c = RootCanvasOf(this)) {
+  if (Canvas* c = RootCanvasOf(this, canvasHere_)) {
     Vector2 s = c->size();
     return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
   }
@@ -120,7 +128,7 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 void RectTransform::ApplySelf() const {
-  if (Canvas* c = RootCanvasOf(this)) {
+  if (Canvas* c = RootCanvasOf(this, canvasHere_)) {
     c->ApplyRoot();
     return;
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/math/vector.h"
 #include "engine/render/rect.h"
 
@@ -68,6 +69,7 @@ class RectTransform : public Component {
   void ApplyLayoutTree() const;
 
  private:
+  friend class Canvas;
   void ApplySelf() const;
   void ApplyDescendants() const;
   Vector2 AnchorReference() const;  // where the pivot sits with a zero anchored position
@@ -80,6 +82,10 @@ class RectTransform : public Component {
   mutable Vector2 anchoredPosition_{0, 0};
   mutable Vector2 lastWritten_{0, 0};
   mutable bool written_ = false;
+  // Lookups the layout makes many times a frame, kept while they stay true.
+  Ref<Canvas> canvasHere_;  // set by a Canvas on this object
+  mutable const Transform* parentKey_ = nullptr;
+  mutable Ref<RectTransform> parentRect_;
 };
 
 }  // namespace dm

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
 #include "engine/ui/rect_transform.h"
 
@@ -17,10 +18,13 @@ int PixelSize(int size, float pixelsPerUnit) {
 int Column(Text::Alignment a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 int Row(Text::Alignment a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
 
+int MaxWidthPixels(float maxWidthUnits, float pixelsPerUnit) {
+  return maxWidthUnits > 0 ? static_cast<int>(std::floor(maxWidthUnits * pixelsPerUnit + 0.5f)) : 0;
+}
+
 LaidText Layout(const std::string& text, int size, float pixelsPerUnit, float maxWidthUnits) {
   FontFace& face = Font::Default().Face(PixelSize(size, pixelsPerUnit));
-  int maxWidth = maxWidthUnits > 0 ? static_cast<int>(std::floor(maxWidthUnits * pixelsPerUnit + 0.5f)) : 0;
-  return LayoutText(face, text, maxWidth);
+  return LayoutText(face, text, MaxWidthPixels(maxWidthUnits, pixelsPerUnit));
 }
 }  // namespace
 
@@ -44,22 +48,30 @@ float Text::preferredHeight() const {
 }
 
 float Text::PixelsPerUnit() const {
-  ScreenFrame f = Frame();
-  float s = std::sqrt(f.yAxis.x * f.yAxis.x + f.yAxis.y * f.yAxis.y);
-  return s > 0 ? s : 1.0f;
+  // Glyphs are rasterised at the canvas scale; a scaled or turned element (a countdown that
+  // pops in) stretches them, so an animated scale does not make a new atlas every frame.
+  Canvas* c = canvas();
+  return c ? c->scaleFactor() : 1.0f;
 }
 
-LaidText Text::LayoutAt(int size, float pixelsPerUnit) const {
+const LaidText& Text::LayoutAt(int size, float pixelsPerUnit) const {
   RectTransform* rt = rectTransform();
   float width = rt && wrap ? rt->rect().width : 0;
-  return Layout(text_, size, pixelsPerUnit, width);
+  int pixelSize = PixelSize(size, pixelsPerUnit), maxWidth = MaxWidthPixels(width, pixelsPerUnit);
+  if (cache_.pixelSize != pixelSize || cache_.maxWidth != maxWidth || cache_.text != text_) {
+    cache_.laid = LayoutText(Font::Default().Face(pixelSize), text_, maxWidth);
+    cache_.text = text_;
+    cache_.pixelSize = pixelSize;
+    cache_.maxWidth = maxWidth;
+  }
+  return cache_.laid;
 }
 
 bool Text::Fits(int size, float pixelsPerUnit) const {
   RectTransform* rt = rectTransform();
   if (!rt) return true;
   Rect box = rt->rect();
-  LaidText laid = LayoutAt(size, pixelsPerUnit);
+  const LaidText& laid = LayoutAt(size, pixelsPerUnit);
   FontFace& face = Font::Default().Face(PixelSize(size, pixelsPerUnit));
   float height = laid.lines.size() * face.lineHeight() * lineSpacing;
   bool widthOk = laid.width <= box.width * pixelsPerUnit + 0.5f;
@@ -95,7 +107,7 @@ void Text::Populate(UiDrawContext& ctx) {
   int size = resolvedFontSize();
   FontFace& face = Font::Default().Face(PixelSize(size, ppu));
   if (!face.drawsGlyphs()) return;
-  LaidText laid = LayoutAt(size, ppu);
+  const LaidText& laid = LayoutAt(size, ppu);
   Rect box = rt->rect();
 
   // Work in this element's units scaled to pixels, y up, then divide back.
@@ -104,6 +116,8 @@ void Text::Populate(UiDrawContext& ctx) {
   float top = Row(alignment) == 0   ? box.yMax() * ppu
               : Row(alignment) == 1 ? box.center().y * ppu + blockHeight * 0.5f
                                     : box.y * ppu + blockHeight;
+  auto near = [ppu](Vector2 axis) { return std::fabs(std::sqrt(axis.x * axis.x + axis.y * axis.y) - ppu) < 1e-3f; };
+  bool snap = frame.xAxis.y == 0 && frame.yAxis.x == 0 && near(frame.xAxis) && near(frame.yAxis);
   const TexturePtr& atlas = face.atlas();
   float aw = static_cast<float>(atlas->width()), ah = static_cast<float>(atlas->height());
   for (size_t li = 0; li < laid.lines.size(); ++li) {
@@ -119,11 +133,9 @@ void Text::Populate(UiDrawContext& ctx) {
       Rect local{(left + lg.penX + g.offsetX) / ppu, (lineTop - g.cellH) / ppu, g.cellW / ppu, g.cellH / ppu};
       UiQuad q;
       PlaceQuad(frame, local, q);
-      if (q.rotation == 0) {  // whole pixels keep unrotated glyphs sharp
+      if (snap) {  // glyphs drawn at their raster size land on whole pixels, which keeps them sharp
         q.rect.x = std::round(q.rect.x);
         q.rect.y = std::round(q.rect.y);
-        q.rect.width = static_cast<float>(g.cellW);
-        q.rect.height = static_cast<float>(g.cellH);
         q.pivot = q.rect.center();
       }
       q.color = c;

@@ -49,10 +49,19 @@ class Text : public Graphic {
  private:
   float PixelsPerUnit() const;
   // Layout at SIZE for the current box, at PIXELSPERUNIT pixels per reference unit.
-  LaidText LayoutAt(int size, float pixelsPerUnit) const;
+  const LaidText& LayoutAt(int size, float pixelsPerUnit) const;
   bool Fits(int size, float pixelsPerUnit) const;
 
   std::string text_;
+  // The last layout, reused while the string, the pixel size and the width stay the same
+  // (most texts change rarely, and the HUD redraws every frame).
+  struct CachedLayout {
+    std::string text;
+    int pixelSize = -1;
+    int maxWidth = -1;
+    LaidText laid;
+  };
+  mutable CachedLayout cache_;
 };
 
 }  // namespace dm

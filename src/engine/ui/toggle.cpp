@@ -32,6 +32,7 @@ void Toggle::SetGroup(ToggleGroup* group) {
 
 void Toggle::OnEnable() {
   Selectable::OnEnable();
+  if (ToggleGroup* g = group_.Get()) g->Register(this);  // a copy joins its original's group
   ShowGraphic();
 }
 

@@ -15,6 +15,12 @@ class UiEvent {
  public:
   using Listener = std::function<void(Args...)>;
 
+  UiEvent() = default;
+  // A copied widget (Instantiate) starts with no listeners: the ones added at run time
+  // belong to the code that wired the original.
+  UiEvent(const UiEvent&) {}
+  UiEvent& operator=(const UiEvent&) { return *this; }
+
   // Returns an id for RemoveListener. OWNER (a component or object) ends the listener's life.
   int AddListener(Listener listener, const Object* owner = nullptr) {
     Entry e{++lastId_, std::move(listener), {}, owner != nullptr};

@@ -130,6 +130,19 @@ TEST_F(TextTest, AnotherUserStoppingTheFontLibraryLeavesOurFacesOpen) {
   EXPECT_GT(Text::MeasureWidth("new size \u00E9\u00E8", 33), 0);  // new faces and glyphs still come
 }
 
+TEST_F(TextTest, AScaledTextStretchesItsGlyphsAndKeepsItsAtlas) {
+  Text* countdown = Label("3", {200, 200}, Text::Alignment::MiddleCenter);
+  std::vector<UiQuad> full = Draw(countdown);
+  ASSERT_EQ(full.size(), 1u);
+  countdown->transform()->SetLocalScale({0.5f, 0.25f, 1});  // a pop-in animation on its way
+  std::vector<UiQuad> small = Draw(countdown);
+  ASSERT_EQ(small.size(), 1u);
+  EXPECT_NEAR(small[0].rect.width, full[0].rect.width * 0.5f, 0.01f);
+  EXPECT_NEAR(small[0].rect.height, full[0].rect.height * 0.25f, 0.01f);
+  EXPECT_EQ(small[0].texture, full[0].texture);  // same raster size, same atlas
+  EXPECT_NEAR(small[0].rect.center().x, full[0].rect.center().x, 0.5f);  // shrinks about the pivot
+}
+
 TEST_F(TextTest, MissingFontFallsBackToAnEstimate) {
   FontFace estimate(nullptr, 20);
   EXPECT_FALSE(estimate.drawsGlyphs());

@@ -54,6 +54,28 @@ TEST_F(Widgets, AListenerEndsWithItsOwner) {
   EXPECT_EQ(play->onClick.listenerCount(), 0);
 }
 
+TEST_F(Widgets, ACopiedRowLaysOutOnItsOwnAndStartsWithoutListeners) {
+  Image* row = Box("Row", {100, 100}, {300, 80});
+  Button* buy = UiBuilder::CreateButton("Buy", row->transform(), "Buy");
+  int originalClicks = 0;
+  buy->onClick.AddListener([&] { ++originalClicks; });
+
+  GameObject* copy = Instantiate(row->gameObject(), root());
+  auto* crt = copy->GetComponent<RectTransform>();
+  crt->SetAnchoredPosition({100, 300});
+  ExpectRect(crt->screenRect(), {100, 300, 300, 80});
+  ExpectRect(row->rectTransform()->screenRect(), {100, 100, 300, 80});
+  GameObject* copyBuy = copy->transform()->Find("Buy")->gameObject();
+  ExpectRect(copyBuy->GetComponent<RectTransform>()->screenRect(), {130, 304, 240, 72});
+
+  int copyClicks = 0;
+  copyBuy->GetComponent<Button>()->onClick.AddListener([&] { ++copyClicks; });
+  Tap({250, 340});
+  Tap({250, 140});
+  EXPECT_EQ(copyClicks, 1);
+  EXPECT_EQ(originalClicks, 1);
+}
+
 TEST_F(Widgets, TogglesFlipAndAGroupKeepsOneOn) {
   Toggle* touch = UiBuilder::CreateToggle("mobileTouchSteer", root(), "Touch", true);
   Toggle* tilt = UiBuilder::CreateToggle("mobileTiltSteer", root(), "Tilt");
