@@ -143,17 +143,15 @@ void Car_Controller::Slipstream() {
   // front neither gives a slipstream nor hides a real racer behind it.
   const int mask = Physics::kDefaultRaycastLayers & ~(1 << LayerMask::kIgnoreCollision);
   const Vector3 forward = transform()->forward();
+  // The ray starts inside our own body; should the backend report that body, look on past it.
   RaycastHit hit;
-  if (!Physics::Raycast(origin, forward, hit, slipstreamRayLength, mask)) return;
-  // The ray starts inside our own body; should it report that body, look on past it.
-  for (int pass = 0; pass < 2 && hit.rigidbody && hit.rigidbody == rigid.Get(); ++pass) {
-    const float travelled = Vec3::Distance(origin, hit.point) + 0.01f;
-    if (travelled >= slipstreamRayLength ||
-        !Physics::Raycast(origin + forward * travelled, forward, hit, slipstreamRayLength - travelled, mask)) {
-      return;
-    }
+  float skipped = 0;
+  for (int pass = 0;; ++pass) {
+    if (!Physics::Raycast(origin + forward * skipped, forward, hit, slipstreamRayLength - skipped, mask)) return;
+    if (!hit.rigidbody || hit.rigidbody != rigid.Get()) break;
+    skipped = Vec3::Distance(origin, hit.point) + 0.01f;
+    if (pass == 2 || skipped >= slipstreamRayLength) return;
   }
-  if (hit.rigidbody && hit.rigidbody == rigid.Get()) return;
   GameObject* hitObject = hit.collider ? hit.collider->gameObject() : hit.gameObject;
   if (!hitObject || hitObject->layer() == LayerMask::kIgnoreCollision) return;
   const bool racer = hitObject->transform()->root()->gameObject()->GetComponent<Statistics>() != nullptr;

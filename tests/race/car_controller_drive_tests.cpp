@@ -57,7 +57,6 @@ TEST_P(BrakeInputs, BrakeAndHandbrakeSetTorquesForceAndLights) {
   } else {
     EXPECT_LT(deceleration, 8.0f);
   }
-  std::cout << k.name << ": deceleration " << deceleration << " m/s^2\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -254,7 +253,7 @@ TEST_F(CarControllerDrive, DefaultTruckAcceleratesThroughTheGearsToItsTopSpeed) 
   RaceTruck t = SpawnTruck(Vector3(0, 0, -2900), 0,
                            [](Car_Controller& c) { c.motorInput = 1; });
   Steps(1);
-  float zeroTo100 = -1, top = 0;
+  float zeroTo100 = -1, toTopSpeed = -1, top = 0;
   int lastGear = 1;
   bool gearsMonotonic = true;
   for (int step = 0; step < 60 * 50; ++step) {
@@ -262,11 +261,12 @@ TEST_F(CarControllerDrive, DefaultTruckAcceleratesThroughTheGearsToItsTopSpeed) 
     const float v = t.forwardSpeed();
     if (zeroTo100 < 0 && v >= 100 / 3.6f) zeroTo100 = static_cast<float>(step + 1) * 0.02f;
     top = std::max(top, t.controller->currentSpeed);
+    if (toTopSpeed < 0 && t.controller->currentSpeed >= 150) toTopSpeed = static_cast<float>(step + 1) * 0.02f;
     if (t.controller->currentGear < lastGear) gearsMonotonic = false;
     lastGear = t.controller->currentGear;
   }
-  std::cout << "default truck: 0-100 km/h " << zeroTo100 << " s, top speed " << top << " mph, gear " << lastGear
-            << "\n";
+  std::cout << "default truck: 0-100 km/h " << zeroTo100 << " s, 0-150 mph " << toTopSpeed << " s, top speed " << top
+            << " mph, gear " << lastGear << "\n";
   RecordProperty("zero_to_100_kph_seconds", std::to_string(zeroTo100));
   RecordProperty("top_speed_mph", std::to_string(top));
   EXPECT_GT(zeroTo100, 0);
