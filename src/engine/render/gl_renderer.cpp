@@ -5,12 +5,29 @@
 
 #include <algorithm>
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/screen.h"
 
 namespace dm::detail {
+namespace {
+
+// Drivers that say how much memory they have (NVIDIA, AMD) tell the game; others leave the
+// "graphics_memory_mb" setting in charge.
+void ReportGraphicsMemory() {
+  GLint kb[4] = {0, 0, 0, 0};
+  if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
+    glGetIntegerv(0x9047, kb);  // GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX
+  } else if (epoxy_has_gl_extension("GL_ATI_meminfo")) {
+    glGetIntegerv(0x87FC, kb);  // TEXTURE_FREE_MEMORY_ATI
+  }
+  glGetError();  // a driver that lies about the extension must not taint the first frame
+  if (kb[0] > 0) SystemInfo::SetGraphicsMemorySize(kb[0] / 1024);
+}
+
+}  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::Create() {
   if (!SDL_GL_GetCurrentContext()) {
@@ -28,6 +45,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
     Log::Error(Str("The renderer's shaders did not build: ", why));
     return nullptr;
   }
+  ReportGraphicsMemory();
   Log::Info(Str("Renderer: ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", OpenGL ",
                 reinterpret_cast<const char*>(glGetString(GL_VERSION))));
   return r;

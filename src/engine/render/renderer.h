@@ -43,6 +43,8 @@ class Renderer : public EngineSystem {
 
   // The installed renderer, or null.
   static Renderer* Current();
+  // Install after Engine::Init: a renderer belongs to the engine it was added to and is
+  // dropped when that engine shuts down.
   // Installs the null renderer into the current engine (replacing any other).
   static Renderer* InstallNull();
   // Installs the OpenGL renderer; needs the window's context current (SdlWindow::Open).

@@ -41,7 +41,10 @@ bool SdlWindow::DisplayAvailable() {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
   if (const char* forced = std::getenv("SDL_VIDEODRIVER"); IsHeadlessDriver(forced)) return false;
   if (SDL_WasInit(SDL_INIT_VIDEO)) return !IsHeadlessDriver(SDL_GetCurrentVideoDriver());
-  if (SDL_VideoInit(nullptr) != 0) return false;
+  if (SDL_VideoInit(nullptr) != 0) {
+    Log::Warning(Str("A display is set but cannot be used (", SDL_GetError(), ")."));
+    return false;
+  }
   const bool real = !IsHeadlessDriver(SDL_GetCurrentVideoDriver());
   SDL_VideoQuit();
   return real;
@@ -52,7 +55,10 @@ SdlWindow* SdlWindow::Get() { return WindowSlot().get(); }
 SdlWindow* SdlWindow::Open(const WindowSettings& settings) {
   if (WindowSlot()) return WindowSlot().get();
   std::string driver = settings.videoDriver;
-  if (driver == "auto") driver = DisplayAvailable() ? "" : "offscreen";
+  if (driver == "auto") {
+    driver = DisplayAvailable() ? "" : "offscreen";
+    if (!driver.empty()) Log::Info("No display: drawing on the offscreen video driver.");
+  }
   if (!driver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(Str("No window: the video system did not start (", SDL_GetError(), "). Run with --headless."));

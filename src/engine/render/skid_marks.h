@@ -29,7 +29,15 @@ class SkidMarks : public Component {
   };
 
   SkidMarks() = default;
-  SkidMarks(const SkidMarks&) = default;
+  // A copy takes the settings, not the marks: two strip renderers never share one mesh.
+  SkidMarks(const SkidMarks& other)
+      : Component(other),
+        maxMarks(other.maxMarks),
+        markWidth(other.markWidth),
+        groundOffset(other.groundOffset),
+        minDistance(other.minDistance),
+        color(other.color),
+        material(other.material) {}
 
   static inline Ref<SkidMarks> instance;
 
