@@ -17,6 +17,7 @@ class GameObject;
 class Transform;
 class Collider;
 struct Collision;
+class InstanceMap;
 
 class Component : public Object {
  public:
@@ -37,6 +38,9 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
+  // After Instantiate copied this component: point links into the original tree at the
+  // copy's counterparts (`wheel = map.Map(wheel);`). Runs before the copy wakes.
+  virtual void RemapReferences(const InstanceMap&) {}
 
   // Physics notices, delivered to the components of a collider's object and its body's object.
   virtual void OnTriggerEnter(Collider*) {}

@@ -2,6 +2,7 @@
 #include "engine/core/game_object.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/instance_map.h"
 #include "engine/core/log.h"
 
 namespace dm {
@@ -173,8 +174,11 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
   GameObject* copy = CopyTree(original, parent);
   // Components go in after the tree exists, object by object, in the same order.
   std::vector<std::pair<const GameObject*, GameObject*>> pairs{{original, copy}};
+  InstanceMap map;
+  std::vector<Component*> copies;
   for (size_t i = 0; i < pairs.size(); ++i) {
     auto [src, dst] = pairs[i];
+    map.Add(src, dst);
     for (size_t k = 0; k < src->components_.size(); ++k) {
       GameObject::Cloner cloner = src->componentMeta_[k].second;
       if (!cloner) {
@@ -182,6 +186,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
         continue;
       }
       dst->Attach(cloner(*src->components_[k]), src->componentMeta_[k].first, cloner);
+      map.Add(src->components_[k].get(), dst->components_.back().get());
+      copies.push_back(dst->components_.back().get());
     }
     const auto& sc = src->transform()->children();
     const auto& dc = dst->transform()->children();
@@ -190,6 +196,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
       pairs.push_back({sc[c]->gameObject(), dc[d++]->gameObject()});
     }
   }
+  for (Component* c : copies) c->RemapReferences(map);
   // Restore activation: inner flags first, then the root, which wakes the tree at once.
   for (size_t i = 1; i < pairs.size(); ++i) pairs[i].second->activeSelf_ = pairs[i].first->activeSelf_;
   copy->SetActive(original->activeSelf());

@@ -111,7 +111,8 @@ void Destroy(Component* component, float delaySeconds = 0);
 // Keeps OBJECT's root alive across scene loads.
 void DontDestroyOnLoad(GameObject* object);
 // Copies the object tree ORIGINAL: names, tags, layers, activation, local poses and every
-// copyable component. Links between objects inside the tree still point at the original's.
+// copyable component. Each copied component's RemapReferences then points its links into
+// the copy (see instance_map.h); links it does not remap still point at the original's.
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
 GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);

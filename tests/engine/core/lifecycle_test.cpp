@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/instance_map.h"
 #include "engine_fixture.h"
 
 namespace dm {
@@ -159,6 +160,28 @@ TEST_F(LifecycleTest, InstantiateCopiesTheTreeWithItsComponents) {
   EXPECT_FALSE(copy->transform()->Find("hidden")->gameObject()->activeSelf());
   Frames(2);
   EXPECT_EQ(counter->updates, 2);
+}
+
+struct WheelLink : Component {
+  Ref<GameObject> wheel;
+  Ref<GameObject> outside;
+  void RemapReferences(const InstanceMap& map) override { wheel = map.Map(wheel); }
+};
+
+TEST_F(LifecycleTest, InstantiateLetsComponentsPointAtTheCopiedParts) {
+  GameObject* world = GameObject::Create("world");
+  GameObject* truck = GameObject::Create("truck");
+  GameObject* wheel = GameObject::Create("FL_Wheel", truck->transform());
+  auto* link = truck->AddComponent<WheelLink>();
+  link->wheel = wheel;
+  link->outside = world;
+
+  GameObject* copy = Instantiate(truck);
+  auto* copied = copy->GetComponent<WheelLink>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->wheel.Get(), copy->transform()->Find("FL_Wheel")->gameObject());
+  EXPECT_EQ(copied->outside.Get(), world) << "links outside the tree stay as they were";
+  EXPECT_EQ(link->wheel.Get(), wheel) << "the original keeps its own parts";
 }
 
 TEST_F(LifecycleTest, FindsByNameTagAndType) {
