@@ -82,16 +82,6 @@ class TruckScene final : public Scene {
 
 }  // namespace
 
-void StartSpot(int i, float& x, float& z) {
-  x = -12.0f + 8.0f * (i % 4);
-  z = 20.0f + 15.0f * (i / 4);
-}
-
-float DriverSteer(int step, float offset, float heading) {
-  float keep = std::clamp(-0.5f * offset - 0.5f * heading, -4.0f, 4.0f);
-  return keep + std::sin(step * 0.02f);
-}
-
 std::unique_ptr<Scene> MakeTruckScene(int trucks) { return std::make_unique<TruckScene>(trucks); }
 
 }  // namespace dm::bench
