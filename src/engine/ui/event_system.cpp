@@ -168,8 +168,9 @@ void EventSystem::PointerMove(int id, Vector2 position) {
 void EventSystem::PointerUp(int id, Vector2 position) {
   UiSystem& ui = UiSystem::Get();
   auto it = ui.pointers.find(id);
-  if (it == ui.pointers.end() || !it->second.down) {
+  if (it == ui.pointers.end() || !it->second.down) {  // e.g. pressed before a scene change
     PointerMove(id, position);
+    if (id != kMousePointer) PointerCancel(id);
     return;
   }
   if (position != it->second.position) PointerMove(id, position);

@@ -16,7 +16,7 @@ class Graphic;
 
 class EventSystem {
  public:
-  static constexpr int kMousePointer = -1;       // the mouse (any button acts as the press)
+  static constexpr int kMousePointer = -1;       // the mouse: it keeps hovering between presses
   static constexpr int kScriptedPointer = 1000;  // Click() and ClickByName()
   static constexpr float kDragThreshold = 10;    // pixels a press moves before it drags
 
