@@ -2,6 +2,8 @@
 #include "content/track/mesh_data.h"
 
 #include <cmath>
+#include <map>
+#include <unordered_map>
 
 #include "engine/math/mathf.h"
 
@@ -85,6 +87,29 @@ void MeshData::Append(const MeshData& other) {
   uvs.insert(uvs.end(), other.uvs.begin(), other.uvs.end());
   colors.insert(colors.end(), other.colors.begin(), other.colors.end());
   for (std::uint32_t i : other.indices) indices.push_back(i + offset);
+}
+
+std::vector<MeshData> SplitIntoTiles(const MeshData& mesh, float tile) {
+  struct Tile {
+    MeshData data;
+    std::unordered_map<std::uint32_t, std::uint32_t> remap;
+  };
+  std::map<std::pair<int, int>, Tile> tiles;
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    Vector3 c = (mesh.positions[mesh.indices[i]] + mesh.positions[mesh.indices[i + 1]] +
+                 mesh.positions[mesh.indices[i + 2]]) / 3.0f;
+    Tile& t = tiles[{static_cast<int>(std::floor(c.x / tile)), static_cast<int>(std::floor(c.z / tile))}];
+    for (int k = 0; k < 3; ++k) {
+      std::uint32_t src = mesh.indices[i + k];
+      auto [it, fresh] = t.remap.try_emplace(src, static_cast<std::uint32_t>(t.data.positions.size()));
+      if (fresh) t.data.AddVertex(mesh.positions[src], mesh.normals[src], mesh.uvs[src], mesh.colors[src]);
+      t.data.indices.push_back(it->second);
+    }
+  }
+  std::vector<MeshData> out;
+  out.reserve(tiles.size());
+  for (auto& [key, t] : tiles) out.push_back(std::move(t.data));
+  return out;
 }
 
 }  // namespace dm::content

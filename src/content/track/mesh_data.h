@@ -42,4 +42,8 @@ struct MeshData {
   void Append(const MeshData& other);
 };
 
+// Splits MESH into square tiles of TILE metres seen from above (by triangle centre), so a
+// camera culls the parts of a big mesh it cannot see. Empty tiles are left out.
+std::vector<MeshData> SplitIntoTiles(const MeshData& mesh, float tile);
+
 }  // namespace dm::content

@@ -3,6 +3,9 @@
 // touches one is on a penalty surface, which must not happen on the road itself).
 #include "content/track/track_scene_builder.h"
 
+#include <cmath>
+#include <map>
+
 #include "content/track/environment.h"
 #include "content/track/mesh_convert.h"
 #include "content/track/trigger_markers.h"
@@ -20,7 +23,10 @@ GameObject* Child(GameObject* parent, const std::string& name) {
   return GameObject::Create(name, parent->transform());
 }
 
-// A drawn part; with COLLIDE it is also solid ground or wall on the "Track" layer.
+constexpr float kTile = 160;  // render tiles (m): a camera draws only the tiles in its view
+
+// A drawn part; with COLLIDE it is also solid ground or wall on the "Track" layer (one
+// collider for the whole part, renderers per tile).
 GameObject* Part(GameObject* parent, const std::string& name, const std::vector<const MeshData*>& meshes,
                  const std::vector<MaterialPtr>& materials, bool collide) {
   bool any = false;
@@ -28,9 +34,25 @@ GameObject* Part(GameObject* parent, const std::string& name, const std::vector<
   if (!any) return nullptr;
   GameObject* go = Child(parent, name);
   go->SetLayer(LayerMask::kTrack);
-  auto* r = go->AddComponent<MeshRenderer>(ToMesh(meshes, name));
-  r->materials = materials;
   if (collide) go->AddComponent<MeshCollider>(ToCollisionMesh(meshes));
+  // Tile every part mesh the same way, then give each tile one renderer with a sub-mesh per part.
+  std::map<std::pair<int, int>, std::vector<MeshData>> tiles;
+  for (size_t k = 0; k < meshes.size(); ++k) {
+    for (MeshData& piece : SplitIntoTiles(*meshes[k], kTile)) {
+      const Vector3& p = piece.positions.front();
+      auto& slot = tiles[{static_cast<int>(std::floor(p.x / kTile)), static_cast<int>(std::floor(p.z / kTile))}];
+      slot.resize(meshes.size());
+      slot[k].Append(piece);
+    }
+  }
+  int index = 0;
+  for (auto& [key, parts] : tiles) {
+    std::vector<const MeshData*> ptrs;
+    for (const MeshData& m : parts) ptrs.push_back(&m);
+    GameObject* t = Child(go, name + "_" + std::to_string(index++));
+    t->SetLayer(LayerMask::kTrack);
+    t->AddComponent<MeshRenderer>(ToMesh(ptrs, t->name()))->materials = materials;
+  }
   return go;
 }
 

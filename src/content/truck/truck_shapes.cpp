@@ -115,6 +115,7 @@ MeshData MakeTyre(float radius, float width) {
 }
 
 MeshData MakeRim(float radius, float width) {
+  // Only the outer face: the inner one is hidden under the truck.
   MeshData m;
   const int sides = 10;
   const float x = width * 0.5f + 0.01f;
@@ -123,24 +124,21 @@ MeshData MakeRim(float radius, float width) {
     Vector3 p0(x, std::sin(a0) * radius, std::cos(a0) * radius);
     Vector3 p1(x, std::sin(a1) * radius, std::cos(a1) * radius);
     m.AddTriangle(Vector3(x + 0.03f, 0, 0), p1, p0, kWhite);
-    m.AddTriangle(Vector3(-x - 0.03f, 0, 0), p0 - Vector3(2 * x, 0, 0), p1 - Vector3(2 * x, 0, 0), kWhite);
   }
-  // Five spokes stand out from the disc so a turning wheel shows it.
-  for (int k = 0; k < 5; ++k) {
-    float a = 2 * Mathf::PI * k / 5;
+  // Three spokes stand out from the disc so a turning wheel shows it.
+  for (int k = 0; k < 3; ++k) {
+    float a = 2 * Mathf::PI * k / 3;
     Vector3 dir(0, std::sin(a), std::cos(a));
-    Vector3 up = dir, side(0, -dir.z, dir.y);
-    for (float sx : {1.0f, -1.0f}) {
-      m.AddBox(Vector3(sx * (x + 0.03f), 0, 0) + dir * (radius * 0.5f), Vector3(0.02f, radius * 0.45f, 0.04f),
-               Color::Bytes(170, 170, 170), Vec3::right, up, side);
-    }
+    Vector3 side(0, -dir.z, dir.y);
+    m.AddBox(Vector3(x + 0.04f, 0, 0) + dir * (radius * 0.5f), Vector3(0.02f, radius * 0.45f, 0.05f),
+             Color::Bytes(170, 170, 170), Vec3::right, dir, side);
   }
   return m;
 }
 
 MeshData MakeSteeringWheel(float radius) {
   MeshData m;
-  const int sides = 10;
+  const int sides = 7;
   const Color c = Color::Bytes(30, 30, 30);
   for (int i = 0; i < sides; ++i) {
     float a0 = 2 * Mathf::PI * i / sides, a1 = 2 * Mathf::PI * (i + 1) / sides;
