@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/instance_map.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/math/mathf.h"
@@ -198,6 +199,26 @@ void Car_Controller::OnCollisionEnter(const Collision& collision) {
       SoundManager::instance->PlayClip(crashSounds[pick], contact.point, volume, kCrashMinDistance);
     }
   }
+}
+
+}  // namespace dm
+
+namespace dm {
+
+void Car_Controller::RemapReferences(const InstanceMap& map) {
+  for (Ref<GameObject>* r : {&FL_Wheel, &FR_Wheel, &RL_Wheel, &RR_Wheel, &brakelightGroup, &steeringWheel, &nitroGroup}) {
+    *r = map.Map(*r);
+  }
+  for (Ref<WheelCollider>* r : {&FL_WheelCollider, &FR_WheelCollider, &RL_WheelCollider, &RR_WheelCollider}) {
+    *r = map.Map(*r);
+  }
+  for (auto& r : wheeltransformList) r = map.Map(r);
+  for (auto& r : wheelcolliderList) r = map.Map(r);
+  for (auto& r : wheelsComponent) r = map.Map(r);
+  rigid = map.Map(rigid);
+  engineAudioSource = map.Map(engineAudioSource);
+  nitroAudioSource = map.Map(nitroAudioSource);
+  mydrifter = map.Map(mydrifter);
 }
 
 }  // namespace dm

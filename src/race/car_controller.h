@@ -129,6 +129,8 @@ class Car_Controller : public Component, public VehicleInput {
   void Nitro();
 
   void Awake() override;
+  // A copied vehicle drives its own wheels, not the template's.
+  void RemapReferences(const InstanceMap& map) override;
   void Start() override;
   void Update() override;
   void FixedUpdate() override;

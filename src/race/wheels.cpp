@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/instance_map.h"
 #include "engine/core/time.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/collider.h"
@@ -102,6 +103,16 @@ void Wheels::Emit() {
     lastSkid = -1;
     if (skidAudioSource) skidAudioSource->volume = std::max(0.0f, skidAudioSource->volume - Time::deltaTime);
   }
+}
+
+}  // namespace dm
+
+namespace dm {
+
+void Wheels::RemapReferences(const InstanceMap& map) {
+  wheelCollider = map.Map(wheelCollider);
+  skidAudioSource = map.Map(skidAudioSource);
+  particleToEmit = map.Map(particleToEmit);
 }
 
 }  // namespace dm

@@ -40,6 +40,7 @@ class Wheels : public Component {
   void SetupWheelCollider(float mass, float spring, float damper);
   void Emit();
 
+  void RemapReferences(const InstanceMap& map) override;
   void Start() override;
   void Update() override;
 };

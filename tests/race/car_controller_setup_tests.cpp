@@ -156,3 +156,33 @@ TEST_F(CarControllerSetup, AVehicleWithoutItsWheelsSaysSoAndStaysStill) {
 
 }  // namespace
 }  // namespace dm::test
+
+namespace dm::test {
+namespace {
+
+TEST_F(CarControllerSetup, ACopiedVehicleDrivesItsOwnWheels) {
+  TestWorld::CreateGround();
+  RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
+  Steps(1);
+  GameObject* copy = Instantiate(t.root(), Vector3(10, t.root()->transform()->position().y, 0), Quat::identity);
+  Steps(1);
+  auto* c = copy->GetComponentInChildren<Car_Controller>();
+  ASSERT_NE(c, nullptr);
+  ASSERT_NE(c, t.controller);
+  Transform* root = copy->transform();
+  ASSERT_EQ(c->wheelcolliderList.size(), 4u);
+  for (const auto& w : c->wheelcolliderList) {
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->transform()->IsChildOf(root)) << "a wheel of the copy belongs to the copy";
+  }
+  for (const auto& w : c->wheelsComponent) {
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->transform()->IsChildOf(root));
+  }
+  ASSERT_TRUE(c->rigid);
+  EXPECT_TRUE(c->rigid->transform()->IsChildOf(root));
+  EXPECT_TRUE(c->FL_Wheel->transform()->IsChildOf(root));
+}
+
+}  // namespace
+}  // namespace dm::test
