@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/ui_draw.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/font.h"
@@ -52,6 +53,10 @@ UiSystem& UiSystem::Get() {
   if (!instance_) {
     instance_ = new UiSystem();
     Engine::Get().AddSystem(instance_);
+    // Widgets write their Transform lazily from the layout; a tween must read it fresh.
+    Tween::SetLayoutSync([](GameObject& go) {
+      if (auto* rt = go.GetComponent<RectTransform>()) rt->ApplyLayout();
+    });
   }
   return *instance_;
 }
