@@ -108,8 +108,8 @@ void GlRenderer::OnRender() {
   }
 }
 
-Image GlRenderer::ReadPixels() {
-  Image img;
+PixelImage GlRenderer::ReadPixels() {
+  PixelImage img;
   img.width = Screen::width();
   img.height = Screen::height();
   img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
@@ -125,6 +125,6 @@ Image GlRenderer::ReadPixels() {
   return img;
 }
 
-Image GlRenderer::ReadTexture(const Texture& texture) { return gl_.cache.ReadTarget(texture); }
+PixelImage GlRenderer::ReadTexture(const Texture& texture) { return gl_.cache.ReadTarget(texture); }
 
 }  // namespace dm::detail

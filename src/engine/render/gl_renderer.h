@@ -22,8 +22,8 @@ class GlRenderer final : public Renderer {
 
   bool drawsPixels() const override { return true; }
   void OnRender() override;
-  Image ReadPixels() override;
-  Image ReadTexture(const Texture& texture) override;
+  PixelImage ReadPixels() override;
+  PixelImage ReadTexture(const Texture& texture) override;
 
  private:
   GlRenderer() = default;

@@ -138,10 +138,10 @@ bool GlResourceCache::BindTarget(const dm::Texture& t, long long frame) {
   return true;
 }
 
-Image GlResourceCache::ReadTarget(const dm::Texture& t) {
+PixelImage GlResourceCache::ReadTarget(const dm::Texture& t) {
   auto it = textures_.find(t.id());
   if (it == textures_.end() || !it->second.framebuffer) return {};
-  Image img;
+  PixelImage img;
   img.width = it->second.width;
   img.height = it->second.height;
   img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);

@@ -72,7 +72,7 @@ class GlResourceCache {
   const GlMesh* Mesh(const dm::Mesh& m, long long frame);
   // Binds the framebuffer of render target T (created or resized as needed).
   bool BindTarget(const dm::Texture& t, long long frame);
-  Image ReadTarget(const dm::Texture& t);
+  PixelImage ReadTarget(const dm::Texture& t);
   // Frees what has not been used for a few seconds of frames.
   void Sweep(long long frame);
   void Clear();

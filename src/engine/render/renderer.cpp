@@ -43,13 +43,13 @@ class NullRenderer final : public Renderer {
 
 }  // namespace
 
-std::uint32_t Image::PixelRGBA(int x, int y) const {
+std::uint32_t PixelImage::PixelRGBA(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
   const std::uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
-bool SavePng(const Image& image, const std::filesystem::path& path) {
+bool SavePng(const PixelImage& image, const std::filesystem::path& path) {
   if (image.empty() || image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
     Log::Warning(Str("Screenshot '", path.string(), "' not written: there is no picture."));

@@ -25,7 +25,7 @@ struct RenderStats {
 };
 
 // A picture read back from the renderer: rows top first, 4 bytes per pixel (RGBA).
-struct Image {
+struct PixelImage {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
   bool empty() const { return rgba.empty(); }
@@ -35,7 +35,7 @@ struct Image {
 };
 
 // Writes IMAGE as a PNG file (folders are created). False with a logged reason.
-bool SavePng(const Image& image, const std::filesystem::path& path);
+bool SavePng(const PixelImage& image, const std::filesystem::path& path);
 
 class Renderer : public EngineSystem {
  public:
@@ -63,9 +63,9 @@ class Renderer : public EngineSystem {
   // The file the last screenshot went to; empty until one has been written.
   const std::filesystem::path& lastScreenshot() const { return lastScreenshot_; }
   // The last rendered frame's picture (window size); empty for the null renderer.
-  virtual Image ReadPixels() { return {}; }
+  virtual PixelImage ReadPixels() { return {}; }
   // Pixels of a render-target texture as last drawn; empty for the null renderer.
-  virtual Image ReadTexture(const class Texture&) { return {}; }
+  virtual PixelImage ReadTexture(const class Texture&) { return {}; }
 
   void OnShutdown() override;
 

@@ -17,7 +17,7 @@ std::string DefaultFontFile() {
 }
 
 TextRasterizer::TextRasterizer() {
-  ttfReady_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+  ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) Log::Warning(Str("3D text is not drawn: the font library did not start (", TTF_GetError(), ")."));
 }
 

@@ -28,11 +28,11 @@ TEST_F(Effects, MinimapRenderTargetIsDrawnUprightInTheUi) {
   q.texture = picture;
   UiDrawList::Current().Add(q);
 
-  Image img = Render();
+  PixelImage img = Render();
   EXPECT_TRUE(Near(PixelAt(img, 64, 25), {0, 255, 0})) << "the box shows in the upper part of the UI quad";
   EXPECT_TRUE(Near(PixelAt(img, 64, 100), {0, 0, 0})) << "the lower part is the minimap's background";
   EXPECT_TRUE(Near(PixelAt(img, 200, 200), {0, 0, 255})) << "the window camera does not see layer 10";
-  Image texture = renderer->ReadTexture(*picture);
+  PixelImage texture = renderer->ReadTexture(*picture);
   ASSERT_EQ(texture.width, 64);
   EXPECT_TRUE(Near(PixelAt(texture, 32, 13), {0, 255, 0})) << "read back top row first too";
   EXPECT_TRUE(Near(PixelAt(texture, 32, 50), {0, 0, 0}));
@@ -42,7 +42,7 @@ TEST_F(Effects, GreyscaleTurnsTheCamerasPictureGreyAndOffRestoresIt) {
   Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Bytes(0, 0, 255));
   MakeBox({0, 0, 0}, {2, 2, 2}, Unlit(Color::Red()));
   auto* grey = cam->gameObject()->AddComponent<GreyscaleEffect>();
-  Image img = Render();
+  PixelImage img = Render();
   EXPECT_TRUE(Near(PixelAt(img, 160, 120), {76, 76, 76})) << "red's luminance";
   EXPECT_TRUE(Near(PixelAt(img, 5, 5), {29, 29, 29})) << "blue's luminance";
   grey->SetEnabled(false);
@@ -70,7 +70,7 @@ TEST_F(Effects, ParticlesDrawAsBillboardsAroundTheEmitter) {
   ps->startLifetime = {10, 10};
   ps->endColor = Color::White();
   ps->Emit(20);
-  Image img = Render();
+  PixelImage img = Render();
   EXPECT_GT(PixelAt(img, 160, 120).r, 200) << "the soft dots pile up at the centre";
   EXPECT_EQ(PixelAt(img, 20, 20).r, 0);
   ps->Clear();
@@ -88,7 +88,7 @@ TEST_F(Effects, SkidStripsLieOnTheGround) {
   marks->color = Color::Black();
   int last = -1;
   for (float z = -3; z <= 3; z += 0.5f) last = marks->AddSkidMark({0, 0, z}, Vec3::up, 1, last);
-  Image img = Render();
+  PixelImage img = Render();
   EXPECT_TRUE(Near(PixelAt(img, 160, 120), {0, 0, 0})) << "on the strip";
   EXPECT_TRUE(Near(PixelAt(img, 208, 120), {128, 128, 128})) << "two metres beside it";
 }
@@ -98,7 +98,7 @@ TEST_F(Effects, TextMeshIsReadableFromTheFrontAndNotMirrored) {
   auto* go = GameObject::Create("Label");
   auto* text = go->AddComponent<TextMesh>("L");
   text->characterSize = 3;
-  Image img = Render();
+  PixelImage img = Render();
   int left = 0, right = 0, outside = 0;
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {

@@ -33,7 +33,7 @@ TEST_F(Scene, LitCubeUnderAUiPanelWithTextShowsTheExpectedColours) {
   text.color = Color::White();
   ui.Add(text);
 
-  Image img = Render();
+  PixelImage img = Render();
   ASSERT_EQ(img.width, kWidth);
   EXPECT_TRUE(Near(PixelAt(img, 160, 120), {191, 0, 0})) << "red x (ambient 0.25 + diffuse 0.5)";
   EXPECT_TRUE(Near(PixelAt(img, 5, 235), {0, 0, 255})) << "background";
@@ -56,7 +56,7 @@ TEST_F(Scene, CamerasDrawInDepthOrderIntoTheirViewportsAndCullByLayer) {
   MeshRenderer* box = MakeBox({0, 0, 0}, {1, 1, 1}, Unlit(Color::Green()));
   box->gameObject()->SetLayer(9);
 
-  Image img = Render();
+  PixelImage img = Render();
   EXPECT_TRUE(Near(PixelAt(img, 80, 120), {0, 0, 255})) << "the world camera does not draw layer 9";
   EXPECT_TRUE(Near(PixelAt(img, 315, 5), {255, 0, 0})) << "the inset clears its own half";
   EXPECT_TRUE(Near(PixelAt(img, 240, 120), {0, 255, 0})) << "the inset draws layer 9 at its centre";
@@ -94,7 +94,7 @@ TEST_F(Scene, TheSkyRunsFromTheHorizonToTheZenith) {
   Camera* cam = MakeCamera({0, 1, 0}, {0, 1, 10}, Color::Black());
   cam->clearFlags = Camera::ClearFlags::Skybox;
   RenderSettings::sunSize = 0;
-  Image img = Render();
+  PixelImage img = Render();
   const Color& h = RenderSettings::skyHorizonColor;
   EXPECT_TRUE(Near(PixelAt(img, 160, 120), {int(h.r * 255 + 0.5f), int(h.g * 255 + 0.5f), int(h.b * 255 + 0.5f)}, 16))
       << "looking level, the middle of the picture is near the horizon colour";

@@ -26,7 +26,7 @@ struct Rgb {
   int r, g, b;
 };
 
-inline Rgb PixelAt(const Image& img, int x, int y) {
+inline Rgb PixelAt(const PixelImage& img, int x, int y) {
   return {img.Channel(x, y, 0), img.Channel(x, y, 1), img.Channel(x, y, 2)};
 }
 
@@ -99,7 +99,7 @@ class GlRenderTest : public EngineTest, public SceneBuilder {
     UiDrawList::Current().Clear();
     EngineTest::TearDown();  // the engine's shutdown drops the renderer while the context lives
   }
-  Image Render(int frames = 1) {
+  PixelImage Render(int frames = 1) {
     Frames(frames);
     return renderer->ReadPixels();
   }

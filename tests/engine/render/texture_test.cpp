@@ -28,7 +28,7 @@ class TextureTest : public ::testing::Test {
 };
 
 TEST_F(TextureTest, PngWrittenThenReadFromFileAndFromMemoryKeepsEveryPixel) {
-  Image img;
+  PixelImage img;
   img.width = 3;
   img.height = 2;
   img.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,  // top row: red green blue
@@ -69,7 +69,7 @@ TEST_F(TextureTest, BadInputFallsBackWithAWarningAndNoCrash) {
   EXPECT_EQ(keep->version(), version);
   EXPECT_EQ(keep->GetPixel(1, 1), Color::Green()) << "a failed reload keeps the old picture";
 
-  EXPECT_FALSE(SavePng(Image{}, dir / "empty.png"));
+  EXPECT_FALSE(SavePng(PixelImage{}, dir / "empty.png"));
   EXPECT_FALSE(std::filesystem::exists(dir / "empty.png"));
 }
 
