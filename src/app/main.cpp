@@ -12,6 +12,8 @@
 #include "app/headless_runner.h"
 #include "app/prefs_system.h"
 #include "app/run_options.h"
+#include "app/scenario_runner.h"
+#include "app/window_runner.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -20,12 +22,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/settings.h"
 #include "engine/prefs/player_prefs.h"
-#ifdef DUSTMARK_HAVE_WINDOW
-#include "app/window_runner.h"
-#endif
-#ifdef DUSTMARK_HAVE_SCENARIOS
-#include "app/scenario_runner.h"
-#endif
+#include "engine/render/renderer.h"
 
 namespace {
 
@@ -45,17 +42,12 @@ bool WantsWindow(const dm::app::RunOptions& o) {
   if (!o.scenario.empty()) return false;
   if (!o.screenshot.empty()) return true;  // screenshots render even without a display
   if (o.headless) return false;
-#ifdef DUSTMARK_HAVE_WINDOW
   if (!dm::app::DisplayAvailable()) {
     dm::Log::Warning("No display found (DISPLAY and WAYLAND_DISPLAY are not set): running headless. "
                      "Pass --headless to say so, or run under a desktop session or xvfb-run.");
     return false;
   }
   return true;
-#else
-  dm::Log::Warning("This build has no window support: running headless.");
-  return false;
-#endif
 }
 
 }  // namespace
@@ -116,17 +108,11 @@ int main(int argc, char** argv) {
   dm::SceneManager::LoadScene(0);
 
   int code = 0;
-#ifdef DUSTMARK_HAVE_SCENARIOS
-  if (!options.scenario.empty()) {
-    code = dm::app::RunScenario(options.scenario, options);
-  } else
-#endif
-  {
-#ifdef DUSTMARK_HAVE_WINDOW
-    code = window ? dm::app::RunWindowed(options) : dm::app::RunHeadless(options);
-#else
-    code = dm::app::RunHeadless(options);
-#endif
+  if (window) {
+    code = dm::app::RunWindowed(options);
+  } else {
+    dm::Renderer::InstallNull();  // the whole game runs, nothing is drawn
+    code = options.scenario.empty() ? dm::app::RunHeadless(options) : dm::app::RunScenario(options.scenario, options);
   }
   dm::Engine::Shutdown();
   dm::PlayerPrefs::Close();

@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "engine/input/input_system.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_window.h"
@@ -54,6 +55,7 @@ int RunWindowed(const RunOptions& options) {
     Renderer::InstallNull();
     return RunHeadless(options);
   }
+  InputSystem::ConnectWindow();
 
   const int f12 = SdlWindow::AddEventListener([&options](const SDL_Event& e) {
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat && Renderer::Current())
