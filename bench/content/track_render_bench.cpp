@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
   }
   if (!shots.empty()) {
     TrackShot(window, "Crossover", 250, 16, 11, 60, shots + "/track_crossover.png");
-    TrackShot(window, "FrostPass", 1280, -14, 7, 70, shots + "/track_frostpass.png");
+    TrackShot(window, "RedCanyon", 700, -14, 8, 70, shots + "/track_redcanyon.png");
     TrackShot(window, "HarbourLoop", 420, 12, 6, 60, shots + "/track_harbourloop.png");
     for (const TruckSpec& t : LoadTruckTable()) {
       std::string lower = t.resourceName;

@@ -187,7 +187,7 @@ TruckParts BuildTruck(const TruckSpec& spec, const Vector3& position, const Quat
   red->emissionColor = Color::Bytes(255, 40, 30);
   lightBox.AddBox(Vector3(0), Vector3(0.16f, 0.09f, 0.04f), Color::White());
   for (float sx : {-1.0f, 1.0f}) {
-    Draw(Child(brake, sx < 0 ? "BrakeLightL" : "BrakeLightR", {sx * (hw - 0.25f), chassis + spec.bodyHeight - 0.2f, -hl - 0.12f}),
+    Draw(Child(brake, sx < 0 ? "BrakeLightL" : "BrakeLightR", {sx * (hw - 0.25f), chassis + 0.3f, -hl - 0.12f}),
          lightBox, red);
   }
   GameObject* nitro = Child(root, "NitroFlames");
@@ -200,6 +200,12 @@ TruckParts BuildTruck(const TruckSpec& spec, const Vector3& position, const Quat
     Draw(Child(f, "Pipe"), pipe, trim);
   }
 
+  // The driver, and the steering wheel in front of him.
+  out.personMaterial = Lit(Color::Bytes(230, 120, 40), spec.resourceName + "Driver");
+  MeshData person;
+  person.AddBox(shape.cabCentre + Vector3(0, 0.15f, -0.2f), Vector3(0.22f, 0.25f, 0.15f), Color::White());
+  person.AddBox(shape.cabCentre + Vector3(0, 0.55f, -0.2f), Vector3(0.12f, 0.13f, 0.12f), Color::Bytes(240, 200, 160));
+  Draw(Child(root, "Driver"), person, out.personMaterial);
   // Steering wheel in the cab, facing the driver.
   GameObject* steer = Child(root, "SteeringWheel", shape.cabCentre + Vector3(0, 0.05f, 0.35f));
   Draw(steer, MakeSteeringWheel(0.19f), trim);
@@ -254,6 +260,47 @@ TruckParts BuildTruck(const TruckSpec& spec, const Vector3& position, const Quat
   car->enableNitro = true;
   car->enableSlipstream = true;
   car->slipstreamRayHeight = chassis + spec.bodyHeight * 0.5f;
+  return out;
+}
+
+TruckParts RelinkTruck(GameObject* copy) {
+  TruckParts out;
+  if (!copy) return out;
+  out.root = copy;
+  out.body = copy->GetComponent<Rigidbody>();
+  out.controller = copy->GetComponent<Car_Controller>();
+  Transform* t = copy->transform();
+  auto find = [&](const char* name) -> GameObject* {
+    Transform* c = t->Find(name);
+    return c ? c->gameObject() : nullptr;
+  };
+  if (GameObject* body = find("Body")) {
+    if (auto* r = body->GetComponent<MeshRenderer>(); r && !r->materials.empty()) out.bodyMaterial = r->materials[0];
+  }
+  if (GameObject* rim = find("FL_Wheel/Rim")) {
+    if (auto* r = rim->GetComponent<MeshRenderer>()) out.rimMaterial = r->material();
+  }
+  if (GameObject* driver = find("Driver")) {
+    if (auto* r = driver->GetComponent<MeshRenderer>()) out.personMaterial = r->material();
+  }
+  Car_Controller* car = out.controller;
+  if (!car) return out;
+  auto wheel = [&](const std::string& stem, Ref<GameObject>& model, Ref<WheelCollider>& collider) {
+    model = find((stem + "_Wheel").c_str());
+    GameObject* c = find((stem + "_WheelCollider").c_str());
+    collider = c ? c->GetComponent<WheelCollider>() : nullptr;
+  };
+  wheel("FL", car->FL_Wheel, car->FL_WheelCollider);
+  wheel("FR", car->FR_Wheel, car->FR_WheelCollider);
+  wheel("RL", car->RL_Wheel, car->RL_WheelCollider);
+  wheel("RR", car->RR_Wheel, car->RR_WheelCollider);
+  car->brakelightGroup = find("BrakeLights");
+  car->nitroGroup = find("NitroFlames");
+  car->steeringWheel = find("SteeringWheel");
+  GameObject* engine = find("EngineSound");
+  GameObject* nitro = find("NitroSound");
+  car->engineAudioSource = engine ? engine->GetComponent<AudioSource>() : nullptr;
+  car->nitroAudioSource = nitro ? nitro->GetComponent<AudioSource>() : nullptr;
   return out;
 }
 

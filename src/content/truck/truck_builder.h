@@ -26,14 +26,20 @@ struct TruckParts {
   GameObject* root = nullptr;
   Car_Controller* controller = nullptr;
   Rigidbody* body = nullptr;
-  MaterialPtr bodyMaterial;  // its texture is the livery the customisation page swaps
+  MaterialPtr bodyMaterial;    // its texture is the livery the customisation page swaps
   MaterialPtr rimMaterial;
+  MaterialPtr personMaterial;  // the driver in the cab
 };
 
 // The truck's origin is the ground point under its middle when it stands at rest, so a
 // spawn point on the road surface (or a little above it) places it on its wheels.
 TruckParts BuildTruck(const TruckSpec& spec, const Vector3& position, const Quaternion& rotation,
                       const TruckBuildOptions& options = {});
+
+// A copy made with Instantiate keeps links to the original's wheels, lights and sounds;
+// this points the copy's controller at its own parts again (found by name). Returns the
+// copy's parts (materials are shared with the original).
+TruckParts RelinkTruck(GameObject* copy);
 
 // Height of the fully compressed wheel centre above the truck's origin (m).
 float WheelMountHeight(const TruckSpec& spec);

@@ -3,6 +3,7 @@
 // rally and trophy trucks a long hood, a low cab and a spoiler.
 #include "content/truck/truck_shapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/mathf.h"
@@ -33,7 +34,10 @@ TruckBodyMeshes MakeTruckBody(const TruckSpec& s, float y0) {
   } else if (s.style == "pickup") {
     cabFront = hl - 1.3f;
     cabBack = cabFront - s.cabLength;
-  } else {  // rally, trophy: long hood, cab in the middle
+  } else if (s.style == "rally") {
+    cabFront = hl - 1.4f;
+    cabBack = cabFront - s.cabLength;
+  } else {  // trophy: long hood, cab in the middle
     cabFront = hl - 1.6f;
     cabBack = cabFront - s.cabLength;
   }
@@ -55,16 +59,32 @@ TruckBodyMeshes MakeTruckBody(const TruckSpec& s, float y0) {
   } else if (s.style == "cabover") {
     // Flat-bed hauler: low deck behind a tall cab, with a headboard.
     Box(out.paint, {-hw, y0, cabBack}, {hw, y1, hl});
-    Box(out.trim, {-hw, y0, -hl}, {hw, y0 + 0.35f, cabBack}, kTrim);
-    Box(out.paint, {-hw, y0 + 0.35f, cabBack - 0.15f}, {hw, y1 + cabH * 0.7f, cabBack});
+    // The deck rides just over the rear tyres.
+    const float deck = std::max(y0 + 0.35f, 2 * s.wheelRadius + 0.15f);
+    Box(out.trim, {-hw, y0, -hl}, {hw, deck, cabBack}, kTrim);
+    Box(out.paint, {-hw, deck, cabBack - 0.15f}, {hw, y1 + cabH * 0.7f, cabBack});
+  } else if (s.style == "rally") {
+    // Rally: closed body all round, a bonnet scoop and a roof vent.
+    Box(out.paint, {-hw, y0, -hl + 0.1f}, {hw, y1, hl - 0.2f});
+    Box(out.paint, {-hw * 0.92f, y1, cabBack - 1.0f}, {hw * 0.92f, y1 + 0.15f, cabBack});
+    Box(out.trim, {-0.3f, y1, cabFront + 0.4f}, {0.3f, y1 + 0.18f, cabFront + 1.1f}, kTrim);
+    Box(out.trim, {-0.25f, y1 + cabH, cabFront - 0.6f}, {0.25f, y1 + cabH + 0.12f, cabFront - 0.2f}, kTrim);
+    Box(out.trim, {-hw + 0.05f, y0 - 0.1f, -hl + 0.05f}, {-hw + 0.35f, y0 + 0.2f, -hl + 0.15f}, kTrim);
+    Box(out.trim, {hw - 0.35f, y0 - 0.1f, -hl + 0.05f}, {hw - 0.05f, y0 + 0.2f, -hl + 0.15f}, kTrim);
   } else {
-    // Rally and trophy: wedge hood, open rear with a spare tyre, roll bars and a spoiler.
+    // Trophy: long hood, open rear with roll bars and a spare tyre, a tall wing and a light bar.
     Box(out.paint, {-hw, y0, -hl + 0.6f}, {hw, y1, hl - 0.2f});
     Box(out.paint, {-hw * 0.92f, y1, cabFront}, {hw * 0.92f, y1 + 0.12f, hl - 0.4f});
-    Box(out.trim, {-hw * 0.9f, y1, -hl + 0.3f}, {-hw * 0.8f, y1 + cabH * 0.8f, cabBack}, kTrim);
-    Box(out.trim, {hw * 0.8f, y1, -hl + 0.3f}, {hw * 0.9f, y1 + cabH * 0.8f, cabBack}, kTrim);
-    Box(out.paint, {-hw, y1 + cabH * 0.8f, -hl + 0.1f}, {hw, y1 + cabH * 0.8f + 0.08f, -hl + 0.6f});
-    Box(out.trim, {-hw * 0.9f, y1, -hl + 0.2f}, {hw * 0.9f, y1 + cabH * 0.8f, -hl + 0.3f}, kTrim);
+    Box(out.trim, {-hw * 0.9f, y1, -hl + 0.3f}, {-hw * 0.8f, y1 + cabH * 1.1f, cabBack}, kTrim);
+    Box(out.trim, {hw * 0.8f, y1, -hl + 0.3f}, {hw * 0.9f, y1 + cabH * 1.1f, cabBack}, kTrim);
+    Box(out.paint, {-hw - 0.1f, y1 + cabH * 1.1f, -hl}, {hw + 0.1f, y1 + cabH * 1.1f + 0.08f, -hl + 0.7f});
+    Box(out.trim, {-hw * 0.6f, y1, -hl + 0.35f}, {hw * 0.6f, y1 + 0.5f, cabBack - 0.2f}, Color::Bytes(28, 28, 30));
+    Box(out.trim, {-hw * 0.8f, y1 + cabH + 0.02f, cabFront - 0.35f}, {hw * 0.8f, y1 + cabH + 0.1f, cabFront - 0.2f},
+        kTrim);
+    for (float x : {-hw * 0.6f, -hw * 0.2f, hw * 0.2f, hw * 0.6f}) {
+      Box(out.lamps, {x - 0.12f, y1 + cabH + 0.1f, cabFront - 0.3f}, {x + 0.12f, y1 + cabH + 0.28f, cabFront - 0.22f},
+          Color::Bytes(255, 250, 220));
+    }
   }
   // Cab: a lower shell, windows all round, and the roof.
   const float sill = y1 + cabH * 0.35f;
@@ -84,13 +104,14 @@ TruckBodyMeshes MakeTruckBody(const TruckSpec& s, float y0) {
     Box(out.lamps, {x - 0.18f, y1 - 0.32f, front - 0.04f}, {x + 0.18f, y1 - 0.12f, front + 0.04f},
         Color::Bytes(255, 250, 220));
   }
-  // Wheel arches: dark flares over each wheel.
+  // Wheel arches: dark flares just over each tyre.
   const float fz = s.wheelbase * 0.5f;
   for (float z : {fz, -fz}) {
     for (float x : {-hw, hw}) {
       float sx = x < 0 ? -1.0f : 1.0f;
-      Box(out.trim, {x - (sx < 0 ? 0.12f : 0.0f), y1 - 0.2f, z - s.wheelRadius - 0.15f},
-          {x + (sx > 0 ? 0.12f : 0.0f), y1, z + s.wheelRadius + 0.15f}, kTrim);
+      float top = 2 * s.wheelRadius + 0.05f;
+      Box(out.trim, {x - (sx < 0 ? 0.12f : 0.0f), top - 0.08f, z - s.wheelRadius - 0.15f},
+          {x + (sx > 0 ? 0.12f : 0.0f), top + 0.12f, z + s.wheelRadius + 0.15f}, kTrim);
     }
   }
   return out;
