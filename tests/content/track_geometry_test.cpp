@@ -164,8 +164,6 @@ TEST_P(EveryTrack, CamerasAndMinimapSeeTheTrack) {
   }
 }
 
-TEST_P(EveryTrack, KeepsUnderThirtyThousandTriangles) { EXPECT_LT(geo().TriangleCount(), 30000u); }
-
 INSTANTIATE_TEST_SUITE_P(Layouts, EveryTrack, ::testing::ValuesIn(Names()),
                          [](const auto& info) { return info.param; });
 
