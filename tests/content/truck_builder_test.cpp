@@ -78,25 +78,25 @@ TEST_F(TruckBuilderTest, HasEveryPartTheControllerCamerasAndShowroomUse) {
   EXPECT_NE(t.personMaterial, nullptr);
 }
 
-TEST_F(TruckBuilderTest, ACopyIsRelinkedToItsOwnPartsAndDrivesOff) {
+TEST_F(TruckBuilderTest, ACopyForSpawningDrivesOnItsOwnWheels) {
   TestWorld::CreateGround(600);
   TruckBuildOptions opt;
   opt.sounds = false;
   TruckParts original = BuildTruck(LoadTruckTable().at(0), Vector3(0, 0.5f, -100), Quat::identity, opt);
   GameObject* copy = Instantiate(original.root, Vector3(8, 0.5f, 0), Quat::identity);
-  TruckParts t = RelinkTruck(copy);
-  ASSERT_NE(t.controller, nullptr);
+  auto* car = copy->GetComponent<Car_Controller>();
+  ASSERT_NE(car, nullptr);
   Transform* root = copy->transform();
-  for (auto* wc : {&t.controller->FL_WheelCollider, &t.controller->RR_WheelCollider}) {
+  for (auto* wc : {&car->FL_WheelCollider, &car->RR_WheelCollider}) {
     ASSERT_TRUE(*wc);
     EXPECT_TRUE((*wc)->transform()->IsChildOf(root));
   }
-  EXPECT_TRUE(t.controller->RL_Wheel->transform()->IsChildOf(root));
-  EXPECT_TRUE(t.controller->brakelightGroup->transform()->IsChildOf(root));
-  EXPECT_TRUE(t.controller->steeringWheel->transform()->IsChildOf(root));
+  EXPECT_TRUE(car->RL_Wheel->transform()->IsChildOf(root));
+  EXPECT_TRUE(car->brakelightGroup->transform()->IsChildOf(root));
+  EXPECT_TRUE(car->steeringWheel->transform()->IsChildOf(root));
 
   Ticks(50);
-  t.controller->motorInput = 1;
+  car->motorInput = 1;
   Ticks(150);
   EXPECT_GT(copy->transform()->position().z, 10) << "the copy drives on its own wheels";
   EXPECT_NEAR(original.root->transform()->position().z, -100, 0.5f) << "the original stays where it was";

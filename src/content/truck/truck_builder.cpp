@@ -263,45 +263,4 @@ TruckParts BuildTruck(const TruckSpec& spec, const Vector3& position, const Quat
   return out;
 }
 
-TruckParts RelinkTruck(GameObject* copy) {
-  TruckParts out;
-  if (!copy) return out;
-  out.root = copy;
-  out.body = copy->GetComponent<Rigidbody>();
-  out.controller = copy->GetComponent<Car_Controller>();
-  Transform* t = copy->transform();
-  auto find = [&](const char* name) -> GameObject* {
-    Transform* c = t->Find(name);
-    return c ? c->gameObject() : nullptr;
-  };
-  if (GameObject* body = find("Body")) {
-    if (auto* r = body->GetComponent<MeshRenderer>(); r && !r->materials.empty()) out.bodyMaterial = r->materials[0];
-  }
-  if (GameObject* rim = find("FL_Wheel/Rim")) {
-    if (auto* r = rim->GetComponent<MeshRenderer>()) out.rimMaterial = r->material();
-  }
-  if (GameObject* driver = find("Driver")) {
-    if (auto* r = driver->GetComponent<MeshRenderer>()) out.personMaterial = r->material();
-  }
-  Car_Controller* car = out.controller;
-  if (!car) return out;
-  auto wheel = [&](const std::string& stem, Ref<GameObject>& model, Ref<WheelCollider>& collider) {
-    model = find((stem + "_Wheel").c_str());
-    GameObject* c = find((stem + "_WheelCollider").c_str());
-    collider = c ? c->GetComponent<WheelCollider>() : nullptr;
-  };
-  wheel("FL", car->FL_Wheel, car->FL_WheelCollider);
-  wheel("FR", car->FR_Wheel, car->FR_WheelCollider);
-  wheel("RL", car->RL_Wheel, car->RL_WheelCollider);
-  wheel("RR", car->RR_Wheel, car->RR_WheelCollider);
-  car->brakelightGroup = find("BrakeLights");
-  car->nitroGroup = find("NitroFlames");
-  car->steeringWheel = find("SteeringWheel");
-  GameObject* engine = find("EngineSound");
-  GameObject* nitro = find("NitroSound");
-  car->engineAudioSource = engine ? engine->GetComponent<AudioSource>() : nullptr;
-  car->nitroAudioSource = nitro ? nitro->GetComponent<AudioSource>() : nullptr;
-  return out;
-}
-
 }  // namespace dm::content

@@ -36,11 +36,6 @@ struct TruckParts {
 TruckParts BuildTruck(const TruckSpec& spec, const Vector3& position, const Quaternion& rotation,
                       const TruckBuildOptions& options = {});
 
-// A copy made with Instantiate keeps links to the original's wheels, lights and sounds;
-// this points the copy's controller at its own parts again (found by name). Returns the
-// copy's parts (materials are shared with the original).
-TruckParts RelinkTruck(GameObject* copy);
-
 // Height of the fully compressed wheel centre above the truck's origin (m).
 float WheelMountHeight(const TruckSpec& spec);
 
