@@ -168,5 +168,30 @@ TEST(RaceScenes, EveryLayoutIsRegisteredUnderItsName) {
   SceneManager::ClearRegistrations();
 }
 
+TEST_F(RaceSceneTest, LoadingARaceSceneBuildsTheTrackAndHandsItToTheRaceSetUp) {
+  SceneManager::ClearRegistrations();
+  SceneManager::Register("First", 0, [] {});
+  SceneManager::Register("Menu", 1, [] {});
+  int filled = 0;
+  std::string filledWith;
+  RegisterRaceScenes([&](const TrackScene& scene) {
+    ++filled;
+    filledWith = scene.root->name();
+    EXPECT_NE(scene.record, nullptr);
+  });
+  ASSERT_TRUE(SceneManager::LoadScene("Glacier"));
+  Frames(2);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Glacier");
+  EXPECT_EQ(filled, 1);
+  EXPECT_EQ(filledWith, "Track_Glacier");
+  EXPECT_NE(GameObject::FindWithTag("FinishLine"), nullptr);
+  EXPECT_NE(GameObject::Find("Sun"), nullptr);
+
+  ASSERT_TRUE(SceneManager::LoadScene("Menu"));
+  Frames(2);
+  EXPECT_EQ(GameObject::FindWithTag("FinishLine"), nullptr) << "the track goes with its scene";
+  SceneManager::ClearRegistrations();
+}
+
 }  // namespace
 }  // namespace dm::content
