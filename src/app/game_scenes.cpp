@@ -2,6 +2,9 @@
 // race scenes. The scenes' contents come from src/content.
 #include "app/game_scenes.h"
 
+#include "content/preview/grid_preview.h"
+#include "content/track/race_scenes.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -11,6 +14,9 @@ namespace dm::app {
 void RegisterGameScenes() {
   SceneManager::Register("First", 0, [] { Log::Info("First scene started."); });
   SceneManager::Register("Menu", 1, [] { Log::Info("Menu scene started."); });
+  // Until the race rules arrive, a race scene shows its grid.
+  int races = content::RegisterRaceScenes(content::FillGridPreview);
+  Log::Info(Str(races, " race scenes registered."));
 }
 
 }  // namespace dm::app

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
   cli.add_option("--settings", settingsFile, "Settings file of key = value lines (default: $XDG_CONFIG_HOME/dustmark/settings.ini)");
   cli.add_option("--set", sets, "Override one setting: --set key=value (repeatable)");
   cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to FILE (use with --frames)");
+  cli.add_option("--scene", options.scene, "Open on the scene NAME (a track's name shows its grid) instead of the first");
   cli.add_option("--scenario", options.scenario, "Run the scenario FILE headless; exit 0 when every expectation holds")
       ->check(CLI::ExistingFile);
   CLI11_PARSE(cli, argc, argv);
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
 
   dm::app::RegisterGameScenes();
-  dm::SceneManager::LoadScene(0);
+  if (options.scene.empty() || !dm::SceneManager::LoadScene(options.scene)) dm::SceneManager::LoadScene(0);
 
   int code = 0;
   if (window) {

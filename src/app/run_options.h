@@ -15,6 +15,7 @@ struct RunOptions {
   std::string logFile;      // empty: stderr only
   std::string screenshot;   // PNG written after the last frame; empty: none
   std::string scenario;     // scenario file to run; empty: none
+  std::string scene;        // scene to open on instead of the first; empty: the first
   double frameTime = -1;    // fixed seconds per frame; -1: 1/60 headless, real time in a window
 };
 
