@@ -21,6 +21,9 @@ int RunHeadless(const RunOptions& options) {
   const double dt = engine.config().frameTime;
   long frame = 0;
   double elapsed = 0;
+  if (options.frames < 0 && options.seconds < 0) {
+    Log::Info("Running headless until the game quits or Ctrl-C; --seconds or --frames stop it sooner.");
+  }
   while (!gStop && !engine.quitRequested()) {
     if (options.frames >= 0 && frame >= options.frames) break;
     if (options.seconds >= 0 && elapsed + dt * 0.5 >= options.seconds) break;
