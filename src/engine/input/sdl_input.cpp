@@ -13,9 +13,7 @@
 #include "engine/input/input_state.h"
 #include "engine/input/input_system.h"
 #include "engine/input/pointer_feed.h"
-#ifdef DUSTMARK_INPUT_WINDOW
 #include "engine/render/sdl_window.h"
-#endif
 
 namespace dm {
 namespace {
@@ -201,11 +199,7 @@ void SdlInput::Connect() {
                  "); SDL's built-in mappings are used.");
   }
   if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) OpenAccelerometer();
-#ifdef DUSTMARK_INPUT_WINDOW
   SdlWindow::AddEventListener([](const SDL_Event& e) { HandleEvent(e, InputSystem::Get().state()); });
-#else
-  Log::Warning("Input: this build has no window; only scripted input is read.");
-#endif
 }
 
 bool SdlInput::connected() { return S().connected; }
