@@ -21,7 +21,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/settings.h"
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/renderer.h"
 
 namespace {
@@ -89,8 +89,8 @@ int main(int argc, char** argv) {
   dm::Application::SetHeadless(!window);
   if (options.frameTime <= 0 && !window) options.frameTime = 1.0 / 60.0;
 
-  std::filesystem::path dataDir = options.dataDir.empty() ? dm::PlayerPrefs::DefaultDataDir() : std::filesystem::path(options.dataDir);
-  dm::PlayerPrefs::Open(dataDir);
+  std::filesystem::path dataDir = options.dataDir.empty() ? dm::Prefs::DefaultDataDir() : std::filesystem::path(options.dataDir);
+  dm::Prefs::Open(dataDir);
 
   dm::EngineConfig config;
   config.headless = !window;
@@ -116,6 +116,6 @@ int main(int argc, char** argv) {
     code = options.scenario.empty() ? dm::app::RunHeadless(options) : dm::app::RunScenario(options.scenario, options);
   }
   dm::Engine::Shutdown();
-  dm::PlayerPrefs::Close();
+  dm::Prefs::Close();
   return code;
 }

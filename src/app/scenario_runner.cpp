@@ -17,7 +17,7 @@
 #include "engine/input/input.h"
 #include "engine/input/key_code.h"
 #include "engine/input/scripted_input.h"
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -300,21 +300,21 @@ std::optional<std::string> Runner::StepWhile(Pred keepGoing, double realLimit) {
 }
 
 std::optional<std::string> Runner::ExpectPref(const ScenarioCommand& c) {
-  if (!PlayerPrefs::HasKey(c.name)) return Str("no preference '", c.name, "' is stored");
+  if (!Prefs::HasKey(c.name)) return Str("no preference '", c.name, "' is stored");
   // The store does not say a key's type; a getter of the wrong type returns its default.
   const std::string kNotString = "\x01not a string";
-  std::string s = PlayerPrefs::GetString(c.name, kNotString);
+  std::string s = Prefs::GetString(c.name, kNotString);
   if (s != kNotString) {
     if (s == c.value) return std::nullopt;
     return Str("preference '", c.name, "' is the string \"", s, "\", expected \"", c.value, "\"");
   }
-  std::int32_t lo = PlayerPrefs::GetInt(c.name, INT32_MIN), hi = PlayerPrefs::GetInt(c.name, INT32_MAX);
+  std::int32_t lo = Prefs::GetInt(c.name, INT32_MIN), hi = Prefs::GetInt(c.name, INT32_MAX);
   if (lo == hi) {
     auto want = ParseInt(c.value);
     if (want && *want == lo) return std::nullopt;
     return Str("preference '", c.name, "' is the int ", lo, ", expected ", c.value);
   }
-  float f = PlayerPrefs::GetFloat(c.name, 0);
+  float f = Prefs::GetFloat(c.name, 0);
   auto want = ParseFloat(c.value);
   if (want && std::fabs(f - *want) <= 1e-4f * std::fmax(1.0f, std::fabs(*want))) return std::nullopt;
   return Str("preference '", c.name, "' is the float ", f, ", expected ", c.value);
@@ -353,9 +353,9 @@ std::optional<std::string> Runner::Execute(const ScenarioCommand& c) {
       return StepWhile([key] { return Input::GetKey(key); });
     }
     case Kind::SetPref:
-      if (c.prefType == ScenarioCommand::PrefType::Int) PlayerPrefs::SetInt(c.name, *ParseInt(c.value));
-      if (c.prefType == ScenarioCommand::PrefType::Float) PlayerPrefs::SetFloat(c.name, *ParseFloat(c.value));
-      if (c.prefType == ScenarioCommand::PrefType::String) PlayerPrefs::SetString(c.name, c.value);
+      if (c.prefType == ScenarioCommand::PrefType::Int) Prefs::SetInt(c.name, *ParseInt(c.value));
+      if (c.prefType == ScenarioCommand::PrefType::Float) Prefs::SetFloat(c.name, *ParseFloat(c.value));
+      if (c.prefType == ScenarioCommand::PrefType::String) Prefs::SetString(c.name, c.value);
       return std::nullopt;
     case Kind::ExpectPref:
       return ExpectPref(c);
@@ -516,7 +516,7 @@ void BuildTestScene() {
       [status, panel] {
         status->SetText("Saved");
         panel->gameObject()->SetActive(true);
-        PlayerPrefs::SetInt("ScenarioClicks", PlayerPrefs::GetInt("ScenarioClicks", 0) + 1);
+        Prefs::SetInt("ScenarioClicks", Prefs::GetInt("ScenarioClicks", 0) + 1);
         Log::Info("Scenario test scene: saved");
       },
       probe);

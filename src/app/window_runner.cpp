@@ -13,7 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/input/input_system.h"
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_window.h"
 
@@ -24,7 +24,7 @@ namespace {
 constexpr double kLongestFrame = 0.25;
 
 std::filesystem::path F12Path(const RunOptions& options) {
-  std::filesystem::path dir = options.dataDir.empty() ? PlayerPrefs::DefaultDataDir() : std::filesystem::path(options.dataDir);
+  std::filesystem::path dir = options.dataDir.empty() ? Prefs::DefaultDataDir() : std::filesystem::path(options.dataDir);
   char stamp[32];
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -104,7 +104,7 @@ int RunWindowed(const RunOptions& options) {
   }
   Log::Info(Str("Window run ended after ", frame, " frames (", elapsed, " s)."));
   SdlWindow::RemoveEventListener(f12);
-  PlayerPrefs::Commit();
+  Prefs::Commit();
   SdlWindow::Close();
   return code;
 }

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/prefs.h"
 #include "frontend/pref_keys.h"
 
 namespace dm {
@@ -22,18 +22,18 @@ int Saturate(std::int64_t value) {
 }  // namespace
 
 void PlayerData::LoadCurrency() {
-  if (PlayerPrefs::HasKey(PrefKeys::kCurrency)) {
-    currency = PlayerPrefs::GetInt(PrefKeys::kCurrency);
+  if (Prefs::HasKey(PrefKeys::kCurrency)) {
+    currency = Prefs::GetInt(PrefKeys::kCurrency);
   } else {
     currency = startingCurrency;
     Log::Info("Player data has been reset.");
   }
 }
 
-void PlayerData::SaveCurrency() { PlayerPrefs::SetInt(PrefKeys::kCurrency, currency); }
+void PlayerData::SaveCurrency() { Prefs::SetInt(PrefKeys::kCurrency, currency); }
 
 void PlayerData::AddCurrency(int amount) {
-  const std::int64_t stored = PlayerPrefs::GetInt(PrefKeys::kCurrency, currency);
+  const std::int64_t stored = Prefs::GetInt(PrefKeys::kCurrency, currency);
   currency = Saturate(stored + amount);
   SaveCurrency();
 }
@@ -44,11 +44,11 @@ void PlayerData::DeductCurrency(int amount) {
 }
 
 int PlayerData::GetCurrency() {
-  currency = PlayerPrefs::GetInt(PrefKeys::kCurrency, currency);
+  currency = Prefs::GetInt(PrefKeys::kCurrency, currency);
   return currency;
 }
 
-void PlayerData::Unlock(std::string_view key) { PlayerPrefs::SetInt(key, 1); }
+void PlayerData::Unlock(std::string_view key) { Prefs::SetInt(key, 1); }
 
 std::string BalanceText(int amount) {
   // Widened first: the magnitude of INT_MIN does not fit an int.

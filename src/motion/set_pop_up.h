@@ -5,7 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/prefs.h"
 #include "frontend/pref_keys.h"
 
 namespace dm {
@@ -15,8 +15,8 @@ class SetPopUp : public Component {
   Ref<GameObject> popup;
 
   void OnEnable() override {
-    if (!PlayerPrefs::HasKey(PrefKeys::kShowPop)) PlayerPrefs::SetInt(PrefKeys::kShowPop, 1);
-    if (PlayerPrefs::GetInt(PrefKeys::kShowPop) == 1 && popup) popup->SetActive(true);
+    if (!Prefs::HasKey(PrefKeys::kShowPop)) Prefs::SetInt(PrefKeys::kShowPop, 1);
+    if (Prefs::GetInt(PrefKeys::kShowPop) == 1 && popup) popup->SetActive(true);
   }
 };
 

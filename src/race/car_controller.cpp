@@ -9,7 +9,7 @@
 #include "engine/core/instance_map.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
@@ -149,8 +149,8 @@ void Car_Controller::EngineSound() {
   const float gearTop = gearSpeeds[currentGear];
   const float targetPitch = (gearTop > 0 ? currentSpeed / gearTop : 0.0f) + 0.8f;
   const float targetVolume = std::abs(motorInput) + 0.75f;
-  engineAudioSource->pitch = Mathf::MoveTowards(engineAudioSource->pitch, targetPitch, kEngineSoundStep);
-  engineAudioSource->volume = Mathf::MoveTowards(engineAudioSource->volume, targetVolume, kEngineSoundStep);
+  engineAudioSource->pitch = Maths::MoveTowards(engineAudioSource->pitch, targetPitch, kEngineSoundStep);
+  engineAudioSource->volume = Maths::MoveTowards(engineAudioSource->volume, targetVolume, kEngineSoundStep);
 }
 
 void Car_Controller::WheelAllignment() {
@@ -187,12 +187,12 @@ bool Car_Controller::CheckForPenalty() const {
 
 float Car_Controller::CalculateSpeed() const {
   if (!rigid) return 0;
-  return Mathf::Round(Vec3::Magnitude(rigid->velocity()) * SpeedFactor());
+  return Maths::Round(Vec3::Magnitude(rigid->velocity()) * SpeedFactor());
 }
 
 void Car_Controller::OnCollisionEnter(const Collision& collision) {
   if (Vec3::Magnitude(collision.relativeVelocity) < kCrashMinImpact) return;
-  const float volume = Mathf::Clamp01((currentSpeed - kCrashSilentSpeed) / (kCrashFullVolumeSpeed - kCrashSilentSpeed));
+  const float volume = Maths::Clamp01((currentSpeed - kCrashSilentSpeed) / (kCrashFullVolumeSpeed - kCrashSilentSpeed));
   for (const ContactPoint& contact : collision.contacts) {
     if (SoundManager::instance && !crashSounds.empty()) {
       const int pick = Random::Range(0, static_cast<int>(crashSounds.size()));

@@ -5,7 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
@@ -65,9 +65,9 @@ void Car_Controller::Drive() {
   Traction();
 
   // Less lock as the speed rises: full at rest, half from twice the top speed up.
-  const float t = topSpeed > 0 ? Mathf::Clamp01(currentSpeed / (2 * topSpeed)) : 1.0f;
+  const float t = topSpeed > 0 ? Maths::Clamp01(currentSpeed / (2 * topSpeed)) : 1.0f;
   currentSteerAngle = maxSteerAngle + (maxSteerAngle * 0.5f - maxSteerAngle) * t;
-  const float steer = Mathf::Clamp(currentSteerAngle * steerInput, -maxSteerAngle, maxSteerAngle);
+  const float steer = Maths::Clamp(currentSteerAngle * steerInput, -maxSteerAngle, maxSteerAngle);
   wheelcolliderList[0]->steerAngle = steer;
   wheelcolliderList[1]->steerAngle = steer;
 
@@ -166,7 +166,7 @@ void Car_Controller::Nitro() {
     RaceUI* display = RaceUI::instance.Get();
     if (display) display->ZeroNitro = true;
     topSpeed = nitroTopSpeed;
-    nitroCapacity = Mathf::MoveTowards(nitroCapacity, 0, nitroDepletionRate * dt);
+    nitroCapacity = Maths::MoveTowards(nitroCapacity, 0, nitroDepletionRate * dt);
     rigid->AddForce(transform()->forward() * nitroStrength, ForceMode::Acceleration);
 
     if (!IsAi && display) {
@@ -178,8 +178,8 @@ void Car_Controller::Nitro() {
     }
     if (nitroAudioSource) {
       if (!nitroAudioSource->isPlaying()) nitroAudioSource->Play();
-      nitroAudioSource->volume = Mathf::Lerp(nitroAudioSource->volume, 1, 2 * dt);
-      nitroAudioSource->pitch = Mathf::Lerp(nitroAudioSource->pitch, kNitroSoundPitch, 2 * dt);
+      nitroAudioSource->volume = Maths::Lerp(nitroAudioSource->volume, 1, 2 * dt);
+      nitroAudioSource->pitch = Maths::Lerp(nitroAudioSource->pitch, kNitroSoundPitch, 2 * dt);
     }
     if (nitroGroup) {
       for (Transform* child : nitroGroup->transform()->children()) {
@@ -188,12 +188,12 @@ void Car_Controller::Nitro() {
     }
   } else {
     if (nitroAudioSource) {
-      nitroAudioSource->volume = Mathf::Lerp(nitroAudioSource->volume, 0, 2 * dt);
-      nitroAudioSource->pitch = Mathf::Lerp(nitroAudioSource->pitch, 1, 2 * dt);
+      nitroAudioSource->volume = Maths::Lerp(nitroAudioSource->volume, 0, 2 * dt);
+      nitroAudioSource->pitch = Maths::Lerp(nitroAudioSource->pitch, 1, 2 * dt);
     }
     topSpeed = topspeedCache;
     if (!usingNitro && nitroRegenerationRate > 0) {
-      nitroCapacity = Mathf::MoveTowards(nitroCapacity, 1, nitroRegenerationRate * dt);
+      nitroCapacity = Maths::MoveTowards(nitroCapacity, 1, nitroRegenerationRate * dt);
     }
   }
 }

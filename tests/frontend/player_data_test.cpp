@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "engine/core/log.h"
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/prefs.h"
 #include "frontend/pref_keys.h"
 
 namespace dm {
@@ -17,32 +17,32 @@ namespace {
 class WalletTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
+    Prefs::Close();
+    Prefs::DeleteAll();
     PlayerData::currency = 0;
     Log::SetEcho(false);
     Log::ClearHistory();
   }
   void TearDown() override {
-    PlayerPrefs::DeleteAll();
+    Prefs::DeleteAll();
     Log::SetEcho(true);
   }
 };
 
 TEST_F(WalletTest, LoadingAnEmptyProfileStartsAtZeroLogsTheResetAndWritesNothing) {
   PlayerData::currency = 900;
-  PlayerPrefs::SetInt("UnlockedLevels", 25);
+  Prefs::SetInt("UnlockedLevels", 25);
   PlayerData::LoadCurrency();
   EXPECT_EQ(PlayerData::currency, PlayerData::startingCurrency);
   EXPECT_EQ(PlayerData::currency, 0);
   EXPECT_TRUE(Log::Contains("Player data has been reset."));
-  EXPECT_FALSE(PlayerPrefs::HasKey("Currency"));
-  EXPECT_EQ(PlayerPrefs::GetInt("UnlockedLevels"), 25);
+  EXPECT_FALSE(Prefs::HasKey("Currency"));
+  EXPECT_EQ(Prefs::GetInt("UnlockedLevels"), 25);
   EXPECT_EQ(BalanceText(PlayerData::currency), " 0");
 }
 
 TEST_F(WalletTest, LoadingAStoredBalanceTakesItWithoutTheResetLine) {
-  PlayerPrefs::SetInt(PrefKeys::kCurrency, 3200);
+  Prefs::SetInt(PrefKeys::kCurrency, 3200);
   PlayerData::LoadCurrency();
   EXPECT_EQ(PlayerData::currency, 3200);
   EXPECT_FALSE(Log::Contains("Player data has been reset."));
@@ -61,31 +61,31 @@ TEST_F(WalletTest, DeductingOnlyHappensFromAPositiveBalanceAndIsAlwaysWritten) {
       {-499, 100, -499},
   };
   for (const Case& c : cases) {
-    PlayerPrefs::DeleteAll();
+    Prefs::DeleteAll();
     PlayerData::currency = c.balance;
     PlayerData::DeductCurrency(c.amount);
     EXPECT_EQ(PlayerData::currency, c.expected) << "from " << c.balance;
-    ASSERT_TRUE(PlayerPrefs::HasKey("Currency")) << "from " << c.balance;
-    EXPECT_EQ(PlayerPrefs::GetInt("Currency"), c.expected) << "from " << c.balance;
+    ASSERT_TRUE(Prefs::HasKey("Currency")) << "from " << c.balance;
+    EXPECT_EQ(Prefs::GetInt("Currency"), c.expected) << "from " << c.balance;
   }
 }
 
 TEST_F(WalletTest, AddingStartsFromTheStoredBalanceAndKeepsMemoryWhenNoneIsStored) {
-  PlayerPrefs::SetInt("Currency", 200);
+  Prefs::SetInt("Currency", 200);
   PlayerData::currency = 150;
   PlayerData::AddCurrency(100);
   EXPECT_EQ(PlayerData::currency, 300);
-  EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 300);
+  EXPECT_EQ(Prefs::GetInt("Currency"), 300);
 
-  PlayerPrefs::DeleteAll();
+  Prefs::DeleteAll();
   PlayerData::currency = 150;
   PlayerData::AddCurrency(100);
   EXPECT_EQ(PlayerData::currency, 250);
-  EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 250);
+  EXPECT_EQ(Prefs::GetInt("Currency"), 250);
 }
 
 TEST_F(WalletTest, AddingPastTheLargestBalanceStopsThereInsteadOfWrapping) {
-  PlayerPrefs::SetInt("Currency", INT_MAX - 10);
+  Prefs::SetInt("Currency", INT_MAX - 10);
   PlayerData::AddCurrency(100);
   EXPECT_EQ(PlayerData::currency, INT_MAX);
 }
@@ -93,14 +93,14 @@ TEST_F(WalletTest, AddingPastTheLargestBalanceStopsThereInsteadOfWrapping) {
 TEST_F(WalletTest, GettingRereadsTheStoreButKeepsMemoryWhenTheKeyIsAbsent) {
   PlayerData::currency = 75;
   EXPECT_EQ(PlayerData::GetCurrency(), 75);
-  PlayerPrefs::SetInt("Currency", 640);
+  Prefs::SetInt("Currency", 640);
   EXPECT_EQ(PlayerData::GetCurrency(), 640);
   EXPECT_EQ(PlayerData::currency, 640);
 }
 
 TEST_F(WalletTest, UnlockWritesIntOneUnderTheKey) {
   PlayerData::Unlock("Truck_Hauler");
-  EXPECT_EQ(PlayerPrefs::GetInt("Truck_Hauler"), 1);
+  EXPECT_EQ(Prefs::GetInt("Truck_Hauler"), 1);
 }
 
 TEST(BalanceText, IsASpaceThenTheAmountWithThousandsSeparators) {

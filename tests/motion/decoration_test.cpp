@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine_fixture.h"
 #include "motion/material_offset.h"
@@ -157,7 +157,7 @@ TEST_F(DecorationTest, WinParticlesSwitchOnOneByOneThreeTenthsApart) {
 }
 
 TEST_F(DecorationTest, SetPopUpShowsThePopUpOnEveryEnableWhileShowPopIsOne) {
-  PlayerPrefs::DeleteAll();
+  Prefs::DeleteAll();
   struct Case {
     bool hasKey;
     int stored;
@@ -165,9 +165,9 @@ TEST_F(DecorationTest, SetPopUpShowsThePopUpOnEveryEnableWhileShowPopIsOne) {
   } cases[] = {{false, 0, true}, {true, 1, true}, {true, 0, false}};
   for (const Case& c : cases) {
     if (c.hasKey) {
-      PlayerPrefs::SetInt("ShowPop", c.stored);
+      Prefs::SetInt("ShowPop", c.stored);
     } else {
-      PlayerPrefs::DeleteKey("ShowPop");
+      Prefs::DeleteKey("ShowPop");
     }
     GameObject* popup = GameObject::Create("RatePopUp");
     popup->SetActive(false);
@@ -176,14 +176,14 @@ TEST_F(DecorationTest, SetPopUpShowsThePopUpOnEveryEnableWhileShowPopIsOne) {
     page->AddComponent<SetPopUp>()->popup = popup;
     page->SetActive(true);
     EXPECT_EQ(popup->activeSelf(), c.shown);
-    EXPECT_TRUE(PlayerPrefs::HasKey("ShowPop"));
+    EXPECT_TRUE(Prefs::HasKey("ShowPop"));
     // Closed and shown again with the page.
     popup->SetActive(false);
     page->SetActive(false);
     page->SetActive(true);
     EXPECT_EQ(popup->activeSelf(), c.shown);
   }
-  PlayerPrefs::DeleteAll();
+  Prefs::DeleteAll();
 }
 
 }  // namespace

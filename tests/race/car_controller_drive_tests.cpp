@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "engine/core/game_object.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "race_test.h"
@@ -215,7 +215,7 @@ TEST_F(CarControllerDrive, AntiRollBarsKeepTheBodyFlatterInACorner) {
     float largest = 0;
     for (int i = 0; i < 150; ++i) {
       Steps(1);
-      const float roll = Mathf::DeltaAngle(0, t.root()->transform()->eulerAngles().z);
+      const float roll = Maths::DeltaAngle(0, t.root()->transform()->eulerAngles().z);
       largest = std::max(largest, std::abs(roll));
     }
     return largest;

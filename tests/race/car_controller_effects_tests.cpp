@@ -152,7 +152,7 @@ class WheelSkids : public RaceTest, public ::testing::WithParamInterface<SkidCas
 TEST_P(WheelSkids, ALockedRearSmokesSoundsAndMarksOnlyWhereTheSurfaceSaysSo) {
   const SkidCase& k = GetParam();
   GameObject* ground = TestWorld::CreateGround(2000, 8);
-  if (k.groundMaterial) ground->GetComponent<MeshCollider>()->SetSharedMaterial(std::make_shared<PhysicMaterial>());
+  if (k.groundMaterial) ground->GetComponent<MeshCollider>()->SetSharedMaterial(std::make_shared<PhysicsMaterial>());
   SkidScene scene;
   if (k.surfaceTable) scene = CreateSkidScene();
   std::array<AudioSource*, 4> skidSounds{};
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, WheelSkids,
 
 TEST_F(CarControllerEffects, APenaltySurfaceOnceTouchedStaysAndOnlyTheRearRightWheelCounts) {
   GameObject* ground = TestWorld::CreateGround();
-  ground->GetComponent<MeshCollider>()->SetSharedMaterial(std::make_shared<PhysicMaterial>());
+  ground->GetComponent<MeshCollider>()->SetSharedMaterial(std::make_shared<PhysicsMaterial>());
   CreateSkidScene();
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
   Steps(3);
@@ -224,7 +224,7 @@ TEST_F(CarControllerEffects, APenaltySurfaceOnceTouchedStaysAndOnlyTheRearRightW
 
 TEST_F(CarControllerEffects, WithoutASurfaceTableThereIsNoPenaltySurface) {
   GameObject* ground = TestWorld::CreateGround();
-  ground->GetComponent<MeshCollider>()->SetSharedMaterial(std::make_shared<PhysicMaterial>());
+  ground->GetComponent<MeshCollider>()->SetSharedMaterial(std::make_shared<PhysicsMaterial>());
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
   Steps(5);
   EXPECT_FALSE(t.controller->onPenaltySurface);

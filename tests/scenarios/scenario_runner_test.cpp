@@ -5,7 +5,7 @@
 #include "app/scenario_runner.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/prefs.h"
 #include "engine_fixture.h"
 
 namespace dm::app {
@@ -15,13 +15,13 @@ class ScenarioRunnerTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    PlayerPrefs::DeleteAll();
+    Prefs::DeleteAll();
     RegisterScenarioTestScene();
     SceneManager::LoadScene(kScenarioTestScene);
     Frames(1);
   }
   void TearDown() override {
-    PlayerPrefs::DeleteAll();
+    Prefs::DeleteAll();
     EngineTest::TearDown();
   }
   ScenarioResult Run(const std::string& text) { return RunScenarioCommands(ParseScenario(text, "t.scenario")); }
@@ -85,7 +85,7 @@ TEST_F(ScenarioRunnerTest, FailingLinesNameTheLineAndTheReason) {
       {"wait-until-scene Menu 0.5\n", 1, "scene 'Menu' did not load (timed out after 0.5 s"},
   };
   for (const Case& c : cases) {
-    PlayerPrefs::DeleteAll();
+    Prefs::DeleteAll();
     ScenarioResult r = Run(c.script);
     EXPECT_FALSE(r.passed) << c.script;
     EXPECT_EQ(r.failedLine, c.line) << c.script;

@@ -15,7 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_primitives.h"
@@ -49,7 +49,7 @@ MeshPtr RingRoad(float radius, float width, int segments) {
   std::vector<Vector2> uv;
   std::vector<std::uint32_t> idx;
   for (int i = 0; i <= segments; ++i) {
-    const float a = static_cast<float>(i) / segments * 2 * Mathf::PI;
+    const float a = static_cast<float>(i) / segments * 2 * Maths::PI;
     const Vector3 d{std::sin(a), 0, std::cos(a)};
     v.push_back(d * (radius - width / 2) + Vector3(0, 0.02f, 0));
     v.push_back(d * (radius + width / 2) + Vector3(0, 0.02f, 0));
@@ -80,7 +80,7 @@ void BuildTruck(int i, const Color& paint, float angle) {
   const float r = 60;
   auto* root = GameObject::Create("Truck" + std::to_string(i));
   root->transform()->SetPosition({std::sin(angle) * r, 0, std::cos(angle) * r});
-  root->transform()->SetEulerAngles({0, angle * Mathf::Rad2Deg + 90, 0});
+  root->transform()->SetEulerAngles({0, angle * Maths::Rad2Deg + 90, 0});
   Transform* t = root->transform();
   auto body = Material::Create(paint);
   auto dark = Material::Create(Color::Bytes(30, 30, 34));
@@ -126,10 +126,10 @@ void BuildScene() {
   auto barrier = Material::Create(Color::Bytes(220, 40, 40));
   auto barrier2 = Material::Create(Color::White());
   for (int i = 0; i < 120; ++i) {
-    const float a = static_cast<float>(i) / 120 * 2 * Mathf::PI;
+    const float a = static_cast<float>(i) / 120 * 2 * Maths::PI;
     for (float r : {52.5f, 67.5f}) {
       Add("Barrier", Primitives::Cube({0.4f, 0.8f, 2.8f}), i % 2 ? barrier : barrier2,
-          {std::sin(a) * r, 0.4f, std::cos(a) * r}, {0, a * Mathf::Rad2Deg, 0});
+          {std::sin(a) * r, 0.4f, std::cos(a) * r}, {0, a * Maths::Rad2Deg, 0});
     }
   }
   const Color paints[10] = {Color::Bytes(230, 60, 40),  Color::Bytes(40, 120, 230), Color::Bytes(250, 200, 40),

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 namespace dm::content {
 namespace {
@@ -78,7 +78,7 @@ CentreLine CentreLine::FromControlPoints(const std::vector<Vector3>& points, int
   for (int s = 0; s < count; ++s) {
     const Vector3& f0 = line.samples_[(s - 1 + count) % count].forward;
     const Vector3& f1 = line.samples_[(s + 1) % count].forward;
-    raw[s] = Vec3::SignedAngle(f0, f1, Vec3::up) * Mathf::Deg2Rad / (2 * line.step_);
+    raw[s] = Vec3::SignedAngle(f0, f1, Vec3::up) * Maths::Deg2Rad / (2 * line.step_);
   }
   const int window = std::max(1, static_cast<int>(std::lround(4 / line.step_)));
   for (int s = 0; s < count; ++s) {
@@ -95,7 +95,7 @@ void CentreLine::LevelStretch(float from, float to, float blend) {
   for (LinePoint& p : samples_) {
     float d = p.distance > length_ * 0.5f ? p.distance - length_ : p.distance;
     float outside = d < from ? from - d : (d > to ? d - to : 0);
-    float w = 1 - Mathf::Clamp01(outside / blend);
+    float w = 1 - Maths::Clamp01(outside / blend);
     w = w * w * (3 - 2 * w);
     p.position.y += (level - p.position.y) * w;
   }
@@ -124,8 +124,8 @@ LinePoint CentreLine::At(float distance) const {
   out.position = Vec3::LerpUnclamped(a.position, b.position, f);
   out.forward = Flat(Vec3::LerpUnclamped(a.forward, b.forward, f));
   out.right = Vector3(out.forward.z, 0, -out.forward.x);
-  out.curvature = Mathf::LerpUnclamped(a.curvature, b.curvature, f);
-  out.grade = Mathf::LerpUnclamped(a.grade, b.grade, f);
+  out.curvature = Maths::LerpUnclamped(a.curvature, b.curvature, f);
+  out.grade = Maths::LerpUnclamped(a.grade, b.grade, f);
   out.distance = d;
   return out;
 }

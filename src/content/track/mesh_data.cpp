@@ -5,7 +5,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 namespace dm::content {
 
@@ -59,8 +59,8 @@ void MeshData::AddBox(const Vector3& center, const Vector3& h, const Color& colo
 void MeshData::AddCone(const Vector3& base, float radius, float height, int sides, const Color& color, float turn) {
   Vector3 tip = base + Vector3(0, height, 0);
   for (int i = 0; i < sides; ++i) {
-    float a0 = turn + 2 * Mathf::PI * i / sides;
-    float a1 = turn + 2 * Mathf::PI * (i + 1) / sides;
+    float a0 = turn + 2 * Maths::PI * i / sides;
+    float a1 = turn + 2 * Maths::PI * (i + 1) / sides;
     Vector3 p0 = base + Vector3(std::sin(a0) * radius, 0, std::cos(a0) * radius);
     Vector3 p1 = base + Vector3(std::sin(a1) * radius, 0, std::cos(a1) * radius);
     AddTriangle(p0, p1, tip, color);
@@ -71,8 +71,8 @@ void MeshData::AddPrism(const Vector3& base, float radius, float height, int sid
                         float topScale) {
   Vector3 top = base + Vector3(0, height, 0);
   for (int i = 0; i < sides; ++i) {
-    float a0 = turn + 2 * Mathf::PI * i / sides;
-    float a1 = turn + 2 * Mathf::PI * (i + 1) / sides;
+    float a0 = turn + 2 * Maths::PI * i / sides;
+    float a1 = turn + 2 * Maths::PI * (i + 1) / sides;
     Vector3 d0(std::sin(a0) * radius, 0, std::cos(a0) * radius);
     Vector3 d1(std::sin(a1) * radius, 0, std::cos(a1) * radius);
     AddQuad(base + d1, top + d1 * topScale, top + d0 * topScale, base + d0, color);

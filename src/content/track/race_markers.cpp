@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "content/track/track_builders.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 namespace dm::content {
 namespace {
@@ -113,7 +113,7 @@ void PlaceRaceMarkers(const TrackContext& ctx, TrackGeometry& out) {
       float sum = 0;
       for (int w = -window; w <= window; ++w) sum += samples[(i + w + n) % n].curvature;
       float k2 = sum / (2 * window + 1);
-      float inside = Mathf::Clamp(k2 * 40.0f, -1.0f, 1.0f) * 0.3f * hw;
+      float inside = Maths::Clamp(k2 * 40.0f, -1.0f, 1.0f) * 0.3f * hw;
       LinePoint p = line.At(d);
       pts[k] = p.position + p.right * inside;
     }
@@ -217,7 +217,7 @@ void PlaceRaceMarkers(const TrackContext& ctx, TrackGeometry& out) {
     if (minR >= 60) continue;
     BrakeZoneSpot z;
     z.bendRadius = minR;
-    z.targetSpeed = Mathf::Clamp(std::sqrt(kLateralGrip * minR) * kMph, 20.0f, 80.0f);
+    z.targetSpeed = Maths::Clamp(std::sqrt(kLateralGrip * minR) * kMph, 20.0f, 80.0f);
     z.distance = line.Wrap(r.from - 20);
     z.box = CrossBox(ctx, z.distance, 6, 50);
     out.brakeZones.push_back(z);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "content/track/track_builders.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 namespace dm::content {
 namespace {

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "content/track/track_builders.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 namespace dm::content {
 namespace {
@@ -122,7 +122,7 @@ void BuildScenery(const TrackContext& ctx, TrackGeometry& out) {
     if (near.distance < need) continue;
     at.y = ctx.field.Height(at.x, at.z);
     if (ctx.env.water && at.y < ctx.field.seaLevel()) continue;
-    AddProp(out.scenery, kind, at, Uniform(rng, 0.75f, 1.35f), Uniform(rng, 0, 2 * Mathf::PI), rng);
+    AddProp(out.scenery, kind, at, Uniform(rng, 0.75f, 1.35f), Uniform(rng, 0, 2 * Maths::PI), rng);
     ++placed;
   }
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "content/track/track_builders.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 namespace dm::content {
 namespace {
@@ -16,14 +16,14 @@ Color Shade(const Environment& env, const Vector3& n, float y, float noise) {
     // Strata: bands of rock every few metres up the walls.
     int band = static_cast<int>(std::floor(y / 5.0f));
     Color strata = (band & 1) ? env.groundSteep : env.groundHigh;
-    base = Color::Lerp(base, strata, Mathf::Clamp01(steep * 3));
+    base = Color::Lerp(base, strata, Maths::Clamp01(steep * 3));
   } else if (env.terrain == TerrainStyle::Mountains) {
     base = steep > 0.45f ? env.groundSteep : base;
   } else {
-    base = Color::Lerp(base, env.groundSteep, Mathf::Clamp01((steep - 0.15f) * 2.5f));
+    base = Color::Lerp(base, env.groundSteep, Maths::Clamp01((steep - 0.15f) * 2.5f));
   }
   float j = (noise - 0.5f) * 0.08f;
-  return {Mathf::Clamp01(base.r + j), Mathf::Clamp01(base.g + j), Mathf::Clamp01(base.b + j), 1};
+  return {Maths::Clamp01(base.r + j), Maths::Clamp01(base.g + j), Maths::Clamp01(base.b + j), 1};
 }
 
 }  // namespace

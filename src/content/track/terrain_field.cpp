@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 namespace dm::content {
 namespace {
@@ -29,7 +29,7 @@ float ValueNoise(float x, float z, std::uint32_t seed) {
 }
 
 float SmoothStep01(float t) {
-  t = Mathf::Clamp01(t);
+  t = Maths::Clamp01(t);
   return t * t * (3 - 2 * t);
 }
 
@@ -143,7 +143,7 @@ float TerrainField::Height(float x, float z) const {
   float roadY = line_->Samples()[near.sample].position.y;
   float t = SmoothStep01((near.distance - core_) / blend_);
   float natural = Natural(x, z, near.distance, roadY - kClearance);
-  float h = near.distance < core_ ? near.floor : Mathf::Lerp(roadY - kClearance, natural, t);
+  float h = near.distance < core_ ? near.floor : Maths::Lerp(roadY - kClearance, natural, t);
   // Docks: the quay ends at a wall into the sea, even close to the road.
   if (env_->water && z > seaZ_) h = std::min(h, seaLevel() - 4.0f);
   return h;

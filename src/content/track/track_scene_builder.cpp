@@ -111,7 +111,7 @@ TrackScene BuildTrackScene(const TrackGeometry& g) {
   Part(root, "Water", {&g.water}, {water}, false);
 
   GameObject* gravel = Child(root, "GravelTraps");
-  auto gravelMaterial = std::make_shared<PhysicMaterial>();
+  auto gravelMaterial = std::make_shared<PhysicsMaterial>();
   gravelMaterial->name = "Gravel";
   gravelMaterial->dynamicFriction = gravelMaterial->staticFriction = 0.9f;
   for (size_t i = 0; i < g.penaltyPatches.size(); ++i) {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 namespace dm::content {
 namespace {
@@ -123,7 +123,7 @@ MeshData MakeTyre(float radius, float width) {
   const float hw = width * 0.5f;
   const Color rubber = Color::Bytes(28, 28, 30);
   for (int i = 0; i < sides; ++i) {
-    float a0 = 2 * Mathf::PI * i / sides, a1 = 2 * Mathf::PI * (i + 1) / sides;
+    float a0 = 2 * Maths::PI * i / sides, a1 = 2 * Maths::PI * (i + 1) / sides;
     Vector3 p0(0, std::sin(a0) * radius, std::cos(a0) * radius);
     Vector3 p1(0, std::sin(a1) * radius, std::cos(a1) * radius);
     Vector3 l(-hw, 0, 0), r(hw, 0, 0);
@@ -141,14 +141,14 @@ MeshData MakeRim(float radius, float width) {
   const int sides = 10;
   const float x = width * 0.5f + 0.01f;
   for (int i = 0; i < sides; ++i) {
-    float a0 = 2 * Mathf::PI * i / sides, a1 = 2 * Mathf::PI * (i + 1) / sides;
+    float a0 = 2 * Maths::PI * i / sides, a1 = 2 * Maths::PI * (i + 1) / sides;
     Vector3 p0(x, std::sin(a0) * radius, std::cos(a0) * radius);
     Vector3 p1(x, std::sin(a1) * radius, std::cos(a1) * radius);
     m.AddTriangle(Vector3(x + 0.03f, 0, 0), p1, p0, kWhite);
   }
   // Three spokes stand out from the disc so a turning wheel shows it.
   for (int k = 0; k < 3; ++k) {
-    float a = 2 * Mathf::PI * k / 3;
+    float a = 2 * Maths::PI * k / 3;
     Vector3 dir(0, std::sin(a), std::cos(a));
     Vector3 side(0, -dir.z, dir.y);
     m.AddBox(Vector3(x + 0.04f, 0, 0) + dir * (radius * 0.5f), Vector3(0.02f, radius * 0.45f, 0.05f),
@@ -162,7 +162,7 @@ MeshData MakeSteeringWheel(float radius) {
   const int sides = 7;
   const Color c = Color::Bytes(30, 30, 30);
   for (int i = 0; i < sides; ++i) {
-    float a0 = 2 * Mathf::PI * i / sides, a1 = 2 * Mathf::PI * (i + 1) / sides;
+    float a0 = 2 * Maths::PI * i / sides, a1 = 2 * Maths::PI * (i + 1) / sides;
     Vector3 p0(std::cos(a0) * radius, std::sin(a0) * radius, 0);
     Vector3 p1(std::cos(a1) * radius, std::sin(a1) * radius, 0);
     Vector3 mid = (p0 + p1) * 0.5f;

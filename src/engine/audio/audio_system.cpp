@@ -13,7 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/time.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 namespace dm {
 namespace {
@@ -65,12 +65,12 @@ void AudioSystem::Untrack(AudioSource* source) { std::erase(sources_, source); }
 
 VoiceParams AudioSystem::ParamsFor(const AudioSource& source, float volumeScale) const {
   VoiceParams p;
-  p.gain = Mathf::Clamp01(source.volume) * std::max(0.0f, volumeScale) * Mathf::Clamp01(AudioListener::volume);
+  p.gain = Maths::Clamp01(source.volume) * std::max(0.0f, volumeScale) * Maths::Clamp01(AudioListener::volume);
   p.pitch = source.pitch;
   p.loop = source.loop;
   p.minDistance = source.minDistance;
   p.maxDistance = source.maxDistance;
-  float blend = Mathf::Clamp01(source.spatialBlend);
+  float blend = Maths::Clamp01(source.spatialBlend);
   p.positional = blend > 0;
   if (p.positional && source.gameObject()) {
     Vector3 rel = source.transform()->position();

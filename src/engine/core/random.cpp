@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 namespace dm {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 namespace dm {
 
@@ -45,9 +45,9 @@ float ApplyDeadZone(float value, float deadZone) {
 }
 
 float SmoothAxis(float value, float target, const AxisDef& def, float dt) {
-  if (target == 0) return Mathf::MoveTowards(value, 0, def.gravity * dt);
+  if (target == 0) return Maths::MoveTowards(value, 0, def.gravity * dt);
   if (def.snap && value * target < 0) value = 0;
-  return Mathf::MoveTowards(value, target, def.sensitivity * dt);
+  return Maths::MoveTowards(value, target, def.sensitivity * dt);
 }
 
 int ControllerButtonIndex(std::string_view name) {

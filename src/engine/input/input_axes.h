@@ -1,5 +1,5 @@
 // The named axes: which keys and which analog source drive each, and how keys are smoothed
-// (a classic input manager's gravity, sensitivity and snap).
+// (gravity back to rest, sensitivity towards the pressed side, snap on reversal).
 #pragma once
 
 #include <array>

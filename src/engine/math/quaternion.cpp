@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 namespace dm::Quat {
 namespace {
@@ -17,9 +17,9 @@ float Wrap360(float degrees) {
 }  // namespace
 
 Quaternion Euler(float pitch, float yaw, float roll) {
-  Quaternion qx = glm::angleAxis(pitch * Mathf::Deg2Rad, Vector3(1, 0, 0));
-  Quaternion qy = glm::angleAxis(yaw * Mathf::Deg2Rad, Vector3(0, 1, 0));
-  Quaternion qz = glm::angleAxis(roll * Mathf::Deg2Rad, Vector3(0, 0, 1));
+  Quaternion qx = glm::angleAxis(pitch * Maths::Deg2Rad, Vector3(1, 0, 0));
+  Quaternion qy = glm::angleAxis(yaw * Maths::Deg2Rad, Vector3(0, 1, 0));
+  Quaternion qz = glm::angleAxis(roll * Maths::Deg2Rad, Vector3(0, 0, 1));
   return qy * qx * qz;
 }
 
@@ -39,13 +39,13 @@ Vector3 EulerAngles(const Quaternion& q) {
     y = std::atan2(-R(2, 0), R(0, 0));
     z = 0;
   }
-  return {Wrap360(x * Mathf::Rad2Deg), Wrap360(y * Mathf::Rad2Deg), Wrap360(z * Mathf::Rad2Deg)};
+  return {Wrap360(x * Maths::Rad2Deg), Wrap360(y * Maths::Rad2Deg), Wrap360(z * Maths::Rad2Deg)};
 }
 
 Quaternion AngleAxis(float degrees, const Vector3& axis) {
   Vector3 n = Vec3::Normalized(axis);
   if (Vec3::SqrMagnitude(n) < 0.5f) return identity;
-  return glm::angleAxis(degrees * Mathf::Deg2Rad, n);
+  return glm::angleAxis(degrees * Maths::Deg2Rad, n);
 }
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
@@ -67,24 +67,24 @@ Quaternion FromToRotation(const Vector3& from, const Vector3& to) {
   if (c < -0.999999f) {  // opposite: half a turn about any perpendicular axis
     Vector3 axis = glm::cross(Vec3::right, a);
     if (Vec3::SqrMagnitude(axis) < 1e-6f) axis = glm::cross(Vec3::up, a);
-    return glm::angleAxis(Mathf::PI, Vec3::Normalized(axis));
+    return glm::angleAxis(Maths::PI, Vec3::Normalized(axis));
   }
   Vector3 axis = glm::cross(a, b);
   float s = std::sqrt((1 + c) * 2);
   return glm::normalize(Quaternion(s * 0.5f, axis.x / s, axis.y / s, axis.z / s));
 }
 
-Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return glm::slerp(a, b, Mathf::Clamp01(t)); }
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return glm::slerp(a, b, Maths::Clamp01(t)); }
 
 Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
-  t = Mathf::Clamp01(t);
+  t = Maths::Clamp01(t);
   Quaternion bb = glm::dot(a, b) < 0 ? -b : b;
   return glm::normalize(a * (1 - t) + bb * t);
 }
 
 float Angle(const Quaternion& a, const Quaternion& b) {
   float d = std::min(std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-  return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
+  return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * Maths::Rad2Deg;
 }
 
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 namespace dm {
 namespace Vec3 {
@@ -25,7 +25,7 @@ float Angle(const Vector3& from, const Vector3& to) {
   float denom = std::sqrt(SqrMagnitude(from) * SqrMagnitude(to));
   if (denom < 1e-15f) return 0;
   float c = std::clamp(glm::dot(from, to) / denom, -1.0f, 1.0f);
-  return std::acos(c) * Mathf::Rad2Deg;
+  return std::acos(c) * Maths::Rad2Deg;
 }
 
 float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
@@ -33,7 +33,7 @@ float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
   return glm::dot(axis, glm::cross(from, to)) < 0 ? -angle : angle;
 }
 
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return LerpUnclamped(a, b, Maths::Clamp01(t)); }
 Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
 
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta) {
@@ -58,7 +58,7 @@ Vector3 ClampMagnitude(const Vector3& v, float maxLength) {
 }
 
 Vector3 Slerp(const Vector3& a, const Vector3& b, float t) {
-  t = Mathf::Clamp01(t);
+  t = Maths::Clamp01(t);
   float la = Magnitude(a), lb = Magnitude(b);
   if (la < 1e-6f || lb < 1e-6f) return LerpUnclamped(a, b, t);
   Vector3 na = a / la, nb = b / lb;
@@ -67,14 +67,14 @@ Vector3 Slerp(const Vector3& a, const Vector3& b, float t) {
   Vector3 rel = nb - na * c;
   float relLen = Magnitude(rel);
   Vector3 dir = relLen > 1e-6f ? na * std::cos(theta) + rel / relLen * std::sin(theta) : na;
-  return dir * Mathf::LerpUnclamped(la, lb, t);
+  return dir * Maths::LerpUnclamped(la, lb, t);
 }
 
 Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
                    float deltaTime, float maxSpeed) {
   Vector3 out;
   for (int i = 0; i < 3; ++i) {
-    out[i] = Mathf::SmoothDamp(current[i], target[i], velocity[i], smoothTime, deltaTime, maxSpeed);
+    out[i] = Maths::SmoothDamp(current[i], target[i], velocity[i], smoothTime, deltaTime, maxSpeed);
   }
   return out;
 }

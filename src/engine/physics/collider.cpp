@@ -24,7 +24,7 @@ void Collider::SetIsTrigger(bool trigger) {
   ShapeChanged();
 }
 
-void Collider::SetSharedMaterial(std::shared_ptr<PhysicMaterial> material) {
+void Collider::SetSharedMaterial(std::shared_ptr<PhysicsMaterial> material) {
   material_ = std::move(material);
   // Friction lives on the Bullet object: rebuild it with the new values.
   ShapeChanged();

@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/vector.h"
-#include "engine/physics/physic_material.h"
+#include "engine/physics/physics_material.h"
 
 namespace dm {
 
@@ -42,11 +42,11 @@ class Collider : public Component {
   bool isTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool trigger);
   // Optional surface; null means the default friction and no marked surface.
-  const std::shared_ptr<PhysicMaterial>& sharedMaterial() const { return material_; }
-  void SetSharedMaterial(std::shared_ptr<PhysicMaterial> material);
+  const std::shared_ptr<PhysicsMaterial>& sharedMaterial() const { return material_; }
+  void SetSharedMaterial(std::shared_ptr<PhysicsMaterial> material);
   // Alias of sharedMaterial: our materials are always shared.
-  const std::shared_ptr<PhysicMaterial>& material() const { return material_; }
-  void SetMaterial(std::shared_ptr<PhysicMaterial> material) { SetSharedMaterial(std::move(material)); }
+  const std::shared_ptr<PhysicsMaterial>& material() const { return material_; }
+  void SetMaterial(std::shared_ptr<PhysicsMaterial> material) { SetSharedMaterial(std::move(material)); }
 
   // The body this collider moves with, or null for a static collider.
   Rigidbody* attachedRigidbody() const;
@@ -67,7 +67,7 @@ class Collider : public Component {
 
  private:
   bool isTrigger_ = false;
-  std::shared_ptr<PhysicMaterial> material_;
+  std::shared_ptr<PhysicsMaterial> material_;
   std::unique_ptr<ColliderState> state_;
 };
 

@@ -10,7 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
-#include "engine/physics/physic_material.h"
+#include "engine/physics/physics_material.h"
 
 namespace dm {
 
@@ -32,8 +32,8 @@ struct ObjectTag {
   BodyState* body = nullptr;          // Body, or the body a trigger rides on
   float friction = 0.6f;
   float restitution = 0;
-  PhysicMaterial::Combine frictionCombine = PhysicMaterial::Combine::Average;
-  PhysicMaterial::Combine bounceCombine = PhysicMaterial::Combine::Average;
+  PhysicsMaterial::Combine frictionCombine = PhysicsMaterial::Combine::Average;
+  PhysicsMaterial::Combine bounceCombine = PhysicsMaterial::Combine::Average;
 };
 
 // A Bullet shape with whatever it points into (mesh arrays, hull points).

@@ -21,7 +21,7 @@ namespace {
 
 PhysicsWorld* gWorld = nullptr;
 
-using Combine = PhysicMaterial::Combine;
+using Combine = PhysicsMaterial::Combine;
 
 float CombineValues(float a, Combine ma, float b, Combine mb) {
   switch (std::max(ma, mb)) {

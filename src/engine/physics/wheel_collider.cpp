@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
@@ -48,7 +48,7 @@ Rigidbody* WheelCollider::attachedRigidbody() const { return state_->body ? stat
 
 bool WheelCollider::isGrounded() const { return state_->body && state_->grounded; }
 
-float WheelCollider::rpm() const { return state_->omega * 30.0f / Mathf::PI; }
+float WheelCollider::rpm() const { return state_->omega * 30.0f / Maths::PI; }
 
 float WheelCollider::sprungMass() const { return state_->sprungMass; }
 
@@ -77,7 +77,7 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
   const float extension = std::max(suspensionDistance, 0.0f) - (state_->body ? state_->compression : 0.0f);
   position = t->TransformPoint(center) - up * extension;
   rotation = mount * Quat::AngleAxis(steerAngle, Vec3::up) *
-             Quat::AngleAxis(state_->spinAngle * Mathf::Rad2Deg, Vec3::right);
+             Quat::AngleAxis(state_->spinAngle * Maths::Rad2Deg, Vec3::right);
 }
 
 }  // namespace dm

@@ -30,11 +30,11 @@ BodyState* FindBody(const Component* owner, const PhysicsWorld* world) {
   return nullptr;
 }
 
-void SetMaterial(ObjectTag& tag, const PhysicMaterial* m) {
+void SetMaterial(ObjectTag& tag, const PhysicsMaterial* m) {
   tag.friction = m ? std::max(m->dynamicFriction, m->staticFriction) : 0.6f;
   tag.restitution = m ? std::clamp(m->bounciness, 0.0f, 1.0f) : 0.0f;
-  tag.frictionCombine = m ? m->frictionCombine : PhysicMaterial::Combine::Average;
-  tag.bounceCombine = m ? m->bounceCombine : PhysicMaterial::Combine::Average;
+  tag.frictionCombine = m ? m->frictionCombine : PhysicsMaterial::Combine::Average;
+  tag.bounceCombine = m ? m->bounceCombine : PhysicsMaterial::Combine::Average;
 }
 
 }  // namespace
@@ -273,7 +273,7 @@ void PhysicsWorld::BuildBody(BodyState* b) {
   b->tag.kinematic = kinematic;
   b->tag.hasShape = !children.empty();
   b->tag.layer = BodyLayer(b);
-  const PhysicMaterial* material = nullptr;
+  const PhysicsMaterial* material = nullptr;
   for (const Child& ch : children) {
     if (!material) material = ch.c->owner->sharedMaterial().get();
   }

@@ -7,7 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "engine/render/component_registry.h"
 #include "engine/render/screen.h"
 
@@ -60,7 +60,7 @@ Matrix4 Camera::projectionMatrix() const {
     const float h = orthographicSize, w = h * aspect();
     return glm::orthoLH_NO(-w, w, -h, h, n, f);
   }
-  return glm::perspectiveLH_NO(std::clamp(fieldOfView, 1.0f, 179.0f) * Mathf::Deg2Rad, aspect(), n, f);
+  return glm::perspectiveLH_NO(std::clamp(fieldOfView, 1.0f, 179.0f) * Maths::Deg2Rad, aspect(), n, f);
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
@@ -88,7 +88,7 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
   if (orthographic) {
     view = {nx * orthographicSize * aspect(), ny * orthographicSize, v.z};
   } else {
-    const float t = std::tan(std::clamp(fieldOfView, 1.0f, 179.0f) * Mathf::Deg2Rad * 0.5f);
+    const float t = std::tan(std::clamp(fieldOfView, 1.0f, 179.0f) * Maths::Deg2Rad * 0.5f);
     view = {nx * v.z * t * aspect(), ny * v.z * t, v.z};
   }
   const Transform* tr = transform();

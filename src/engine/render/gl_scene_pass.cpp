@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/skid_marks.h"
@@ -98,7 +98,7 @@ void GlScenePass::DrawSky(GlContext& gl, const CameraPlan& cam) {
   if (sun && RenderSettings::sunSize > 0) {
     sky_.Set("uSunDirection", -Vec3::Normalized(sun->direction()));
     sky_.SetRgb("uSunColor", sun->color);
-    sky_.Set("uSunCos", std::cos(RenderSettings::sunSize * Mathf::Deg2Rad));
+    sky_.Set("uSunCos", std::cos(RenderSettings::sunSize * Maths::Deg2Rad));
   } else {
     sky_.Set("uSunCos", 2.0f);
   }
@@ -235,7 +235,7 @@ void GlScenePass::DrawParticles(GlContext& gl, const CameraPlan& cam, const Part
   for (const ParticleSystem::Particle& p : ps.particles()) {
     const Vector3 c = local ? Vector3(toWorld * Vector4(p.position, 1)) : p.position;
     const float h = p.size * 0.5f;
-    const float a = p.rotation * Mathf::Deg2Rad;
+    const float a = p.rotation * Maths::Deg2Rad;
     const Vector3 r = (cam.right * std::cos(a) - cam.up * std::sin(a)) * h;
     const Vector3 u = (cam.right * std::sin(a) + cam.up * std::cos(a)) * h;
     const auto base = static_cast<std::uint32_t>(vertices_.size());

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 namespace dm::detail {
 namespace {
@@ -35,7 +35,7 @@ void SetupUiAttributes() {
 void BuildUiQuad(const UiQuad& q, float slot, UiVertex out[4]) {
   const float hx = q.rect.width * 0.5f, hy = q.rect.height * 0.5f;
   const Vector2 centre = q.rect.center();
-  const float a = q.rotation * Mathf::Deg2Rad;
+  const float a = q.rotation * Maths::Deg2Rad;
   const float ca = std::cos(a), sa = std::sin(a);
   // Corners clockwise from the top-left (y down).
   const Vector2 local[4] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 namespace dm::Primitives {
 namespace {
@@ -91,10 +91,10 @@ MeshPtr Sphere(float radius, int segments, int rings) {
   Builder b;
   for (int r = 0; r <= rings; ++r) {
     float v = static_cast<float>(r) / rings;
-    float phi = v * Mathf::PI;  // 0 at the top
+    float phi = v * Maths::PI;  // 0 at the top
     for (int s = 0; s <= segments; ++s) {
       float u = static_cast<float>(s) / segments;
-      float theta = u * 2 * Mathf::PI;
+      float theta = u * 2 * Maths::PI;
       Vector3 n{std::sin(phi) * std::sin(theta), std::cos(phi), std::sin(phi) * std::cos(theta)};
       b.Vertex(n * radius, n, {u, v});
     }
@@ -117,7 +117,7 @@ MeshPtr Cylinder(float radius, float height, int segments) {
   const float h = height * 0.5f;
   for (int s = 0; s <= segments; ++s) {
     float u = static_cast<float>(s) / segments;
-    float theta = u * 2 * Mathf::PI;
+    float theta = u * 2 * Maths::PI;
     Vector3 n{std::sin(theta), 0, std::cos(theta)};
     b.Vertex(n * radius + Vector3(0, h, 0), n, {u, 0});
     b.Vertex(n * radius - Vector3(0, h, 0), n, {u, 1});
@@ -133,7 +133,7 @@ MeshPtr Cylinder(float radius, float height, int segments) {
     std::uint32_t centre = b.Vertex(n * h, n, {0.5f, 0.5f});
     std::uint32_t first = static_cast<std::uint32_t>(b.pos.size());
     for (int s = 0; s <= segments; ++s) {
-      float theta = static_cast<float>(s) / segments * 2 * Mathf::PI;
+      float theta = static_cast<float>(s) / segments * 2 * Maths::PI;
       Vector3 d{std::sin(theta), 0, std::cos(theta)};
       b.Vertex(d * radius + n * h, n, {0.5f + d.x * 0.5f, 0.5f - d.z * 0.5f});
     }

@@ -7,7 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "engine/render/component_registry.h"
 
 namespace dm {
@@ -107,20 +107,20 @@ void ParticleSystem::Spawn() {
   switch (shape) {
     case Shape::Cone: {
       // Uniform over the spherical cap of half-angle coneAngle about +z.
-      const float cosMax = std::cos(std::clamp(coneAngle, 0.0f, 90.0f) * Mathf::Deg2Rad);
+      const float cosMax = std::cos(std::clamp(coneAngle, 0.0f, 90.0f) * Maths::Deg2Rad);
       const float cz = 1 - Next01(rng_) * (1 - cosMax);
       const float sz = std::sqrt(std::max(0.0f, 1 - cz * cz));
-      const float phi = Next01(rng_) * 2 * Mathf::PI;
+      const float phi = Next01(rng_) * 2 * Maths::PI;
       dir = {sz * std::cos(phi), sz * std::sin(phi), cz};
       const float r = shapeRadius * std::sqrt(Next01(rng_));
-      const float a = Next01(rng_) * 2 * Mathf::PI;
+      const float a = Next01(rng_) * 2 * Maths::PI;
       offset = {r * std::cos(a), r * std::sin(a), 0};
       break;
     }
     case Shape::Sphere:
     case Shape::Point: {
       const float z = Next01(rng_) * 2 - 1;
-      const float phi = Next01(rng_) * 2 * Mathf::PI;
+      const float phi = Next01(rng_) * 2 * Maths::PI;
       const float s = std::sqrt(std::max(0.0f, 1 - z * z));
       dir = {s * std::cos(phi), s * std::sin(phi), z};
       if (shape == Shape::Sphere) offset = dir * (shapeRadius * std::cbrt(Next01(rng_)));
@@ -169,7 +169,7 @@ void ParticleSystem::Simulate(float dt) {
     p.position += p.velocity * dt;
     const float t = p.age / p.lifetime;
     p.color = Color::Lerp(p.bornColor, endColor, t);
-    p.size = p.bornSize * Mathf::Lerp(1, endSizeScale, t);
+    p.size = p.bornSize * Maths::Lerp(1, endSizeScale, t);
     ++i;
   }
   if (!isEmitting()) return;

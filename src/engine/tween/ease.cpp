@@ -5,7 +5,7 @@
 
 #include <easing.h>
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 namespace dm {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 float Spring(float t) {
   // A damped swing about the end value: (1 - t)^3 fades it out, so speed is 0 at t = 1.
   const float fade = (1 - t) * (1 - t) * (1 - t);
-  return 1 - fade * std::cos(2.5f * Mathf::PI * t);
+  return 1 - fade * std::cos(2.5f * Maths::PI * t);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Move, scale and rotate tweens.
 #include "engine/tween/transform_tween.h"
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "engine/tween/tween_system.h"
 
 namespace dm {
@@ -42,9 +42,9 @@ void TransformTween::Apply(float e, bool last) {
       return;
     }
     // Each angle goes the short way round, as a turn "from 90 degrees" is meant.
-    Vector3 angles(start_.x + Mathf::DeltaAngle(start_.x, end_.x) * e,
-                   start_.y + Mathf::DeltaAngle(start_.y, end_.y) * e,
-                   start_.z + Mathf::DeltaAngle(start_.z, end_.z) * e);
+    Vector3 angles(start_.x + Maths::DeltaAngle(start_.x, end_.x) * e,
+                   start_.y + Maths::DeltaAngle(start_.y, end_.y) * e,
+                   start_.z + Maths::DeltaAngle(start_.z, end_.z) * e);
     Write(angles);
     return;
   }

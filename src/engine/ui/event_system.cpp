@@ -46,7 +46,7 @@ Graphic* RaycastTree(Transform* t, Vector2 p, bool blocks) {
   for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
     if (g->enabled() && !g->blocksRaycasts) blocks = false;
   }
-  if (RectMask2D* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) {
+  if (RectMask* mask = go->GetComponent<RectMask>(); mask && mask->enabled()) {
     RectTransform* rt = go->GetComponent<RectTransform>();
     if (rt && !rt->ContainsScreenPoint(p)) return nullptr;  // clipped away, children too
   }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
@@ -30,7 +30,7 @@ bool Graphic::HitTest(Vector2 screenPoint) const {
 
 Color Graphic::DrawColor(float groupAlpha) const {
   return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b,
-          Mathf::Clamp01(color_.a) * Mathf::Clamp01(tint_.a) * groupAlpha};
+          Maths::Clamp01(color_.a) * Maths::Clamp01(tint_.a) * groupAlpha};
 }
 
 Graphic::ScreenFrame Graphic::Frame() const {
@@ -54,7 +54,7 @@ void Graphic::PlaceQuad(const ScreenFrame& frame, const Rect& local, UiQuad& qua
   // The draw list counts y down from the top and turns clockwise on screen; a turn of the
   // Transform about z is counter-clockwise on a y-up screen.
   Vector2 centre(centreUp.x, Canvas::screenSize().y - centreUp.y);
-  float ccw = std::atan2(frame.xAxis.y, frame.xAxis.x) * Mathf::Rad2Deg;
+  float ccw = std::atan2(frame.xAxis.y, frame.xAxis.x) * Maths::Rad2Deg;
   quad.rect = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
   quad.rotation = std::fabs(ccw) < 1e-3f ? 0.0f : -ccw;
   quad.pivot = centre;

@@ -17,7 +17,7 @@ class RectTransform;
 struct UiDrawContext {
   UiDrawList* list = nullptr;
   float alpha = 1;    // product of the canvas-group alphas above
-  bool clip = false;  // clipRect is set (a RectMask2D above)
+  bool clip = false;  // clipRect is set (a RectMask above)
   Rect clipRect;      // screen pixels, lower-left origin, y up
 };
 

@@ -1,4 +1,4 @@
-// RectMask2D: clips everything drawn below this element to its screen box (list views,
+// RectMask: clips everything drawn below this element to its screen box (list views,
 // the dropdown's option list). Clips nest by intersection; hits outside are ignored.
 #pragma once
 
@@ -6,6 +6,6 @@
 
 namespace dm {
 
-class RectMask2D : public Component {};
+class RectMask : public Component {};
 
 }  // namespace dm

@@ -17,7 +17,7 @@ class Canvas;
 // Transform move the element; a moved Transform is read back into anchoredPosition.
 class RectTransform : public Component {
  public:
-  // Unity-like defaults: a 100x100 box centred on its parent's centre.
+  // Defaults: a 100x100 box centred on its parent's centre.
   Vector2 anchorMin() const { return anchorMin_; }
   Vector2 anchorMax() const { return anchorMax_; }
   Vector2 pivot() const { return pivot_; }

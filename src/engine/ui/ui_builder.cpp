@@ -142,7 +142,7 @@ InputField* UiBuilder::CreateInputField(const std::string& name, Transform* pare
   AddImage(go, UiSkin::kPanelLight, UiSkin::kSmallRadius);
   GameObject* area = CreateNode("Text Area", go->transform());
   RectOf(area)->Stretch(UiSkin::kPadding, 6, UiSkin::kPadding, 6);
-  area->AddComponent<RectMask2D>();
+  area->AddComponent<RectMask>();
   Text* hint = CreateText("Placeholder", area->transform(), placeholder, UiSkin::kBodySize, Text::Alignment::MiddleLeft,
                           UiSkin::kTextDim);
   hint->wrap = false;

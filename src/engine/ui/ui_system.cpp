@@ -29,7 +29,7 @@ void DrawTree(Transform* t, UiDrawContext ctx) {
     if (g->enabled()) ctx.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
   }
   if (ctx.alpha <= 0) return;
-  if (RectMask2D* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) {
+  if (RectMask* mask = go->GetComponent<RectMask>(); mask && mask->enabled()) {
     if (RectTransform* rt = go->GetComponent<RectTransform>()) {
       Rect r = rt->screenRect();
       ctx.clipRect = ctx.clip ? Intersect(ctx.clipRect, r) : r;

@@ -7,7 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "engine_fixture.h"
 
 namespace dm {
@@ -96,7 +96,7 @@ TEST_F(ServicesTest, RoundingGoesHalfToEven) {
     int out;
   };
   for (Case c : {Case{0.5f, 0}, Case{1.5f, 2}, Case{2.5f, 2}, Case{-2.5f, -2}, Case{2.6f, 3}, Case{-0.4f, 0}}) {
-    EXPECT_EQ(Mathf::RoundToInt(c.in), c.out) << c.in;
+    EXPECT_EQ(Maths::RoundToInt(c.in), c.out) << c.in;
   }
 }
 

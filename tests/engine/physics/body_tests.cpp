@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/test_world.h"
@@ -73,7 +73,7 @@ TEST_F(BodyTest, RelativeForcesAndTorquesUseTheBodysOwnAxes) {
   rb->AddRelativeTorque({0, 30, 0});  // positive about up: forward turns towards right
   Ticks(10);
   EXPECT_GT(rb->angularVelocity().y, 0);
-  EXPECT_GT(Mathf::DeltaAngle(90, rb->transform()->eulerAngles().y), 0);
+  EXPECT_GT(Maths::DeltaAngle(90, rb->transform()->eulerAngles().y), 0);
 }
 
 TEST_F(BodyTest, AForceOffTheCentreOfMassAlsoTurnsTheBody) {

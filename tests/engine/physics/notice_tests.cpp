@@ -69,20 +69,20 @@ TEST_F(NoticeTest, ATriggerRidingABodyReportsWhatItPassesButNotItsOwnBody) {
 }
 
 TEST_F(NoticeTest, ASurfacesMaterialDecidesHowFarABoxSlides) {
-  auto material = [](float friction, PhysicMaterial::Combine combine) {
-    auto m = std::make_shared<PhysicMaterial>();
+  auto material = [](float friction, PhysicsMaterial::Combine combine) {
+    auto m = std::make_shared<PhysicsMaterial>();
     m->dynamicFriction = m->staticFriction = friction;
     m->frictionCombine = combine;
     return m;
   };
   struct Case {
     const char* name;
-    std::shared_ptr<PhysicMaterial> ground;
+    std::shared_ptr<PhysicsMaterial> ground;
     float minSpeed, maxSpeed;  // after 1 s from 6 m/s
   } cases[] = {
-      {"ice: the lower friction, zero, wins", material(0, PhysicMaterial::Combine::Minimum), 5.9f, 6.01f},
+      {"ice: the lower friction, zero, wins", material(0, PhysicsMaterial::Combine::Minimum), 5.9f, 6.01f},
       {"no material: 0.6 on 0.6", nullptr, 0, 0.01f},
-      {"half-way: average of 0 and 0.6", material(0, PhysicMaterial::Combine::Average), 3.0f, 3.3f},
+      {"half-way: average of 0 and 0.6", material(0, PhysicsMaterial::Combine::Average), 3.0f, 3.3f},
   };
   float x = 0;
   std::vector<Rigidbody*> boxes;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/test_world.h"
@@ -153,7 +153,7 @@ class SlopeTest : public WheelTest {
     TestWorld::CreateSlope(degrees, 60, 20);
     TestTruck t = TestWorld::CreateTruck({0, 0, 0});
     Quaternion tilt = Quat::Euler(-degrees, 0, 0);
-    Vector3 ground(0, 30 * std::tan(degrees * Mathf::Deg2Rad), 30);
+    Vector3 ground(0, 30 * std::tan(degrees * Maths::Deg2Rad), 30);
     t.root->transform()->SetPositionAndRotation(ground + tilt * Vector3(0, TestWorld::TruckRideHeight(), 0), tilt);
     t.Drive(0, 0, 0);
     return t;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/prefs.h"
 
 namespace dm::test {
 
@@ -88,16 +88,16 @@ class RawDb {
 class PrefsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
+    Prefs::Close();
+    Prefs::DeleteAll();
     Log::SetEcho(false);
     Log::ClearHistory();
     dir_ = MakeTempDir();
   }
 
   void TearDown() override {
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
+    Prefs::Close();
+    Prefs::DeleteAll();
     std::error_code ec;
     fs::remove_all(dir_, ec);
     Log::SetEcho(true);
@@ -107,9 +107,9 @@ class PrefsFileTest : public ::testing::Test {
 
   // Closes the store, forgets memory and loads everything back from the file.
   void Reopen() {
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
-    ASSERT_TRUE(PlayerPrefs::Open(dir_));
+    Prefs::Close();
+    Prefs::DeleteAll();
+    ASSERT_TRUE(Prefs::Open(dir_));
   }
 
   fs::path dir_;

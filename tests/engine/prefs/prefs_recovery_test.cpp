@@ -28,20 +28,20 @@ pid_t Fork(const std::function<void()>& body) {
 
 TEST_F(PrefsFileTest, AValueSetButNotCommittedIsNotOnDiskAfterACrash) {
   const pid_t child = Fork([&] {
-    if (!PlayerPrefs::Open(dir_)) _exit(2);
-    PlayerPrefs::SetInt("Committed", 1);
-    PlayerPrefs::Commit();
-    PlayerPrefs::SetInt("Uncommitted", 2);
-    PlayerPrefs::SetInt("Committed", 3);
+    if (!Prefs::Open(dir_)) _exit(2);
+    Prefs::SetInt("Committed", 1);
+    Prefs::Commit();
+    Prefs::SetInt("Uncommitted", 2);
+    Prefs::SetInt("Committed", 3);
     raise(SIGKILL);
   });
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
 
-  ASSERT_TRUE(PlayerPrefs::Open(dir_));
-  EXPECT_EQ(PlayerPrefs::GetInt("Committed"), 1);
-  EXPECT_FALSE(PlayerPrefs::HasKey("Uncommitted"));
+  ASSERT_TRUE(Prefs::Open(dir_));
+  EXPECT_EQ(Prefs::GetInt("Committed"), 1);
+  EXPECT_FALSE(Prefs::HasKey("Uncommitted"));
 }
 
 // Each frame the child writes three keys that must always agree, commits, and only then
@@ -55,13 +55,13 @@ TEST_F(PrefsFileTest, AProcessKilledMidStreamLosesAtMostItsLastFrame) {
     ASSERT_EQ(pipe(fds), 0);
     const pid_t child = Fork([&] {
       close(fds[0]);
-      if (!PlayerPrefs::Open(dir_)) _exit(2);
-      for (std::int32_t frame = PlayerPrefs::GetInt("Counter") + 1;; ++frame) {
-        PlayerPrefs::SetInt("Counter", frame);
-        PlayerPrefs::SetFloat("Mirror", static_cast<float>(frame));
-        PlayerPrefs::SetString("Text", std::to_string(frame));
-        PlayerPrefs::Commit();
-        if (PlayerPrefs::PendingChanges() != 0) _exit(3);
+      if (!Prefs::Open(dir_)) _exit(2);
+      for (std::int32_t frame = Prefs::GetInt("Counter") + 1;; ++frame) {
+        Prefs::SetInt("Counter", frame);
+        Prefs::SetFloat("Mirror", static_cast<float>(frame));
+        Prefs::SetString("Text", std::to_string(frame));
+        Prefs::Commit();
+        if (Prefs::PendingChanges() != 0) _exit(3);
         if (write(fds[1], &frame, sizeof frame) != sizeof frame) _exit(4);
       }
     });
@@ -81,14 +81,14 @@ TEST_F(PrefsFileTest, AProcessKilledMidStreamLosesAtMostItsLastFrame) {
     close(fds[0]);
     ASSERT_GE(reported, killAfter) << "the child stopped reporting early";
 
-    ASSERT_TRUE(PlayerPrefs::Open(dir_));
-    const std::int32_t counter = PlayerPrefs::GetInt("Counter");
+    ASSERT_TRUE(Prefs::Open(dir_));
+    const std::int32_t counter = Prefs::GetInt("Counter");
     EXPECT_GE(counter, reported) << "round " << round;
     EXPECT_LE(counter, reported + 1) << "round " << round;
-    EXPECT_EQ(PlayerPrefs::GetFloat("Mirror"), static_cast<float>(counter));
-    EXPECT_EQ(PlayerPrefs::GetString("Text"), std::to_string(counter));
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
+    EXPECT_EQ(Prefs::GetFloat("Mirror"), static_cast<float>(counter));
+    EXPECT_EQ(Prefs::GetString("Text"), std::to_string(counter));
+    Prefs::Close();
+    Prefs::DeleteAll();
     lastCounter = counter;
   }
 }
@@ -140,19 +140,19 @@ TEST_P(PrefsDamagedFileTest, IsMovedAsideUntouchedAndAFreshStoreWorksAndPersists
   GetParam().make(File());
   const std::string original = ReadBytes(File());
 
-  ASSERT_TRUE(PlayerPrefs::Open(dir_));
-  EXPECT_TRUE(PlayerPrefs::IsPersistent());
-  EXPECT_FALSE(PlayerPrefs::HasKey("Currency"));
+  ASSERT_TRUE(Prefs::Open(dir_));
+  EXPECT_TRUE(Prefs::IsPersistent());
+  EXPECT_FALSE(Prefs::HasKey("Currency"));
 
   const auto aside = FilesStartingWith(dir_, "prefs.sqlite.corrupt-");
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(ReadBytes(aside[0]), original);
   EXPECT_TRUE(Log::Contains("moved it to " + aside[0].string())) << "the error line names the new place";
 
-  PlayerPrefs::SetInt("Currency", 750);
-  PlayerPrefs::Commit();
+  Prefs::SetInt("Currency", 750);
+  Prefs::Commit();
   Reopen();
-  EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 750);
+  EXPECT_EQ(Prefs::GetInt("Currency"), 750);
   EXPECT_EQ(FilesStartingWith(dir_, "prefs.sqlite.corrupt-").size(), 1u);
 }
 
@@ -166,10 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PrefsFileTest, ASecondDamagedFileDoesNotReplaceTheFirstOneMovedAside) {
   MakeGarbage(File());
-  ASSERT_TRUE(PlayerPrefs::Open(dir_));
-  PlayerPrefs::Close();
+  ASSERT_TRUE(Prefs::Open(dir_));
+  Prefs::Close();
   WriteBytes(File(), "second damaged file, also not a database");
-  ASSERT_TRUE(PlayerPrefs::Open(dir_));
+  ASSERT_TRUE(Prefs::Open(dir_));
 
   const auto aside = FilesStartingWith(dir_, "prefs.sqlite.corrupt-");
   ASSERT_EQ(aside.size(), 2u);
@@ -180,12 +180,12 @@ TEST_F(PrefsFileTest, ASecondDamagedFileDoesNotReplaceTheFirstOneMovedAside) {
 
 TEST_F(PrefsFileTest, AnEmptyFileIsANewStoreNotADamagedOne) {
   WriteBytes(File(), "");
-  ASSERT_TRUE(PlayerPrefs::Open(dir_));
+  ASSERT_TRUE(Prefs::Open(dir_));
   EXPECT_TRUE(FilesStartingWith(dir_, "prefs.sqlite.corrupt-").empty());
-  PlayerPrefs::SetString("IsRated", "true");
-  PlayerPrefs::Commit();
+  Prefs::SetString("IsRated", "true");
+  Prefs::Commit();
   Reopen();
-  EXPECT_EQ(PlayerPrefs::GetString("IsRated"), "true");
+  EXPECT_EQ(Prefs::GetString("IsRated"), "true");
 }
 
 TEST_F(PrefsFileTest, RowsWhoseValueDoesNotFitTheirTypeAreSkippedAndTheRestLoads) {
@@ -196,43 +196,43 @@ TEST_F(PrefsFileTest, RowsWhoseValueDoesNotFitTheirTypeAreSkippedAndTheRestLoads
              "('Laps', 'int', 'three'), ('Opponents', 'int', 5000000000),"
              "('Future', 'colour', 'red');");
   }
-  ASSERT_TRUE(PlayerPrefs::Open(dir_));
-  EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 1200);
-  EXPECT_FALSE(PlayerPrefs::HasKey("Laps"));
-  EXPECT_FALSE(PlayerPrefs::HasKey("Opponents"));
-  EXPECT_FALSE(PlayerPrefs::HasKey("Future"));
+  ASSERT_TRUE(Prefs::Open(dir_));
+  EXPECT_EQ(Prefs::GetInt("Currency"), 1200);
+  EXPECT_FALSE(Prefs::HasKey("Laps"));
+  EXPECT_FALSE(Prefs::HasKey("Opponents"));
+  EXPECT_FALSE(Prefs::HasKey("Future"));
   EXPECT_EQ(Log::Count("ignoring key"), 3);
   EXPECT_TRUE(FilesStartingWith(dir_, "prefs.sqlite.corrupt-").empty());
 }
 
 TEST_F(PrefsFileTest, AFolderThatCannotHoldAStoreLeavesAWorkingMemoryStore) {
   WriteBytes(dir_ / "not-a-folder", "plain file");
-  EXPECT_FALSE(PlayerPrefs::Open(dir_ / "not-a-folder" / "dustmark"));
-  EXPECT_FALSE(PlayerPrefs::IsPersistent());
+  EXPECT_FALSE(Prefs::Open(dir_ / "not-a-folder" / "dustmark"));
+  EXPECT_FALSE(Prefs::IsPersistent());
   EXPECT_TRUE(Log::Contains("kept in memory only"));
 
-  PlayerPrefs::SetInt("Currency", 40);
-  PlayerPrefs::Commit();
-  EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 40);
+  Prefs::SetInt("Currency", 40);
+  Prefs::Commit();
+  EXPECT_EQ(Prefs::GetInt("Currency"), 40);
 }
 
 TEST_F(PrefsFileTest, ACommitThatCannotWriteKeepsItsChangesForTheNextOne) {
-  ASSERT_TRUE(PlayerPrefs::Open(dir_));
-  PlayerPrefs::SetInt("Currency", 100);
-  PlayerPrefs::Commit();
+  ASSERT_TRUE(Prefs::Open(dir_));
+  Prefs::SetInt("Currency", 100);
+  Prefs::Commit();
 
   RawDb other(File());
   ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);  // another writer holds the file
-  PlayerPrefs::SetInt("Currency", 250);
-  for (int frame = 0; frame < 3; ++frame) PlayerPrefs::Commit();
-  EXPECT_EQ(PlayerPrefs::PendingChanges(), 1u);
-  EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 250);
+  Prefs::SetInt("Currency", 250);
+  for (int frame = 0; frame < 3; ++frame) Prefs::Commit();
+  EXPECT_EQ(Prefs::PendingChanges(), 1u);
+  EXPECT_EQ(Prefs::GetInt("Currency"), 250);
   EXPECT_EQ(Log::Count("Could not write 1 preference changes"), 1) << "one line per run of failures";
   EXPECT_TRUE(Log::Contains("locked"));
 
   ASSERT_EQ(other.Exec("ROLLBACK"), SQLITE_OK);
-  PlayerPrefs::Commit();
-  EXPECT_EQ(PlayerPrefs::PendingChanges(), 0u);
+  Prefs::Commit();
+  EXPECT_EQ(Prefs::PendingChanges(), 0u);
   EXPECT_TRUE(Log::Contains("written again after 3 failed commits"));
   EXPECT_EQ(other.Row("SELECT value FROM prefs WHERE key = ?1", "Currency")->at(0), "250");
 }

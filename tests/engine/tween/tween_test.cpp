@@ -6,7 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "engine/tween/tween.h"
 #include "engine_fixture.h"
 

@@ -63,7 +63,7 @@ TEST_F(HitTest, LabelsDoNotCatchThePointerUnlessAsked) {
 
 TEST_F(HitTest, ClippedPartsOfAListCannotBeHit) {
   Image* view = Box("View", {100, 100}, {200, 100});
-  view->gameObject()->AddComponent<RectMask2D>();
+  view->gameObject()->AddComponent<RectMask>();
   Image* row = Box("Row", {0, 50}, {200, 100}, view->transform());  // half of it hangs out above
   EXPECT_EQ(EventSystem::Raycast({150, 180}), row->gameObject());
   EXPECT_EQ(EventSystem::Raycast({150, 230}), nullptr);

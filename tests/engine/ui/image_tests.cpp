@@ -87,7 +87,7 @@ TEST_F(ImageQuads, TheWalkDrawsInHierarchyOrderWithGroupAlphaAndClip) {
   off->SetEnabled(false);
   auto* group = b->gameObject()->AddComponent<CanvasGroup>();
   group->alpha = 0.5f;
-  a->gameObject()->AddComponent<RectMask2D>();
+  a->gameObject()->AddComponent<RectMask>();
 
   Canvas* top = UiBuilder::CreateCanvas("Top", 5);
   GameObject* over = UiBuilder::CreateNode("Over", top->transform());

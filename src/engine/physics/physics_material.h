@@ -1,4 +1,4 @@
-// PhysicMaterial: surface friction and bounciness shared by colliders. A ground collider
+// PhysicsMaterial: surface friction and bounciness shared by colliders. A ground collider
 // that carries one also tells the wheels they are on a marked (penalty) surface.
 #pragma once
 
@@ -6,7 +6,7 @@
 
 namespace dm {
 
-struct PhysicMaterial {
+struct PhysicsMaterial {
   // How two touching surfaces combine a value; of the two modes the later one here wins.
   enum class Combine { Average, Minimum, Multiply, Maximum };
 

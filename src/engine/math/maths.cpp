@@ -1,9 +1,9 @@
 // Scalar helpers.
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 #include <algorithm>
 
-namespace dm::Mathf {
+namespace dm::Maths {
 
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -80,4 +80,4 @@ int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
 int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
 int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
 
-}  // namespace dm::Mathf
+}  // namespace dm::Maths

@@ -13,7 +13,7 @@ namespace dm {
 // Main thread only, like the rest of the game. Keys are case-sensitive and hold exactly one
 // type; setting a key with another type replaces it. A getter of the wrong type returns
 // its default. Without Open the store lives in memory only.
-class PlayerPrefs {
+class Prefs {
  public:
   static void SetInt(std::string_view key, std::int32_t value);
   static void SetFloat(std::string_view key, float value);

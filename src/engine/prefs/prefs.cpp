@@ -1,6 +1,6 @@
 // The preference store's memory side: the live table, the set of keys changed since the last
 // commit, and the hand-over of those changes to the SQLite file at each commit.
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/prefs.h"
 
 #include <bit>
 #include <cstdlib>
@@ -63,30 +63,30 @@ const T* Find(std::string_view key) {
 
 }  // namespace
 
-void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Set(key, value); }
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+void Prefs::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
+void Prefs::SetFloat(std::string_view key, float value) { Set(key, value); }
+void Prefs::SetString(std::string_view key, std::string_view value) {
   Set(key, std::string(value));
 }
 
-std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
+std::int32_t Prefs::GetInt(std::string_view key, std::int32_t defaultValue) {
   const auto* value = Find<std::int32_t>(key);
   return value != nullptr ? *value : defaultValue;
 }
 
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
   const auto* value = Find<float>(key);
   return value != nullptr ? *value : defaultValue;
 }
 
-std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
   const auto* value = Find<std::string>(key);
   return value != nullptr ? *value : std::string(defaultValue);
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) { return State().values.contains(key); }
+bool Prefs::HasKey(std::string_view key) { return State().values.contains(key); }
 
-void PlayerPrefs::DeleteKey(std::string_view key) {
+void Prefs::DeleteKey(std::string_view key) {
   PrefsState& s = State();
   auto it = s.values.find(key);
   if (it == s.values.end()) return;
@@ -94,7 +94,7 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
   if (!s.dirty.contains(key)) s.dirty.emplace(key);
 }
 
-void PlayerPrefs::DeleteAll() {
+void Prefs::DeleteAll() {
   PrefsState& s = State();
   s.values.clear();
   s.dirty.clear();
@@ -102,7 +102,7 @@ void PlayerPrefs::DeleteAll() {
   s.clearPending = s.db != nullptr;
 }
 
-bool PlayerPrefs::Open(const fs::path& dataDir) {
+bool Prefs::Open(const fs::path& dataDir) {
   Close();
   PrefsState& s = State();
   std::error_code ec;
@@ -135,7 +135,7 @@ bool PlayerPrefs::Open(const fs::path& dataDir) {
   return true;
 }
 
-void PlayerPrefs::Commit() {
+void Prefs::Commit() {
   PrefsState& s = State();
   if (s.db == nullptr || (s.dirty.empty() && !s.clearPending)) return;
 
@@ -165,7 +165,7 @@ void PlayerPrefs::Commit() {
   s.scratch.clear();
 }
 
-void PlayerPrefs::Close() {
+void Prefs::Close() {
   PrefsState& s = State();
   if (s.db == nullptr) return;
   Commit();
@@ -177,7 +177,7 @@ void PlayerPrefs::Close() {
   s.db.reset();
 }
 
-fs::path PlayerPrefs::DefaultDataDir() {
+fs::path Prefs::DefaultDataDir() {
   // The XDG rules ignore a relative XDG_DATA_HOME.
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
     fs::path dir(xdg);
@@ -189,14 +189,14 @@ fs::path PlayerPrefs::DefaultDataDir() {
   return fs::path("dustmark-data");
 }
 
-bool PlayerPrefs::IsPersistent() { return State().db != nullptr; }
+bool Prefs::IsPersistent() { return State().db != nullptr; }
 
-std::size_t PlayerPrefs::PendingChanges() {
+std::size_t Prefs::PendingChanges() {
   const PrefsState& s = State();
   return s.dirty.size() + (s.clearPending ? 1 : 0);
 }
 
-fs::path PlayerPrefs::File() {
+fs::path Prefs::File() {
   const PrefsState& s = State();
   return s.db != nullptr ? s.db->File() : fs::path();
 }

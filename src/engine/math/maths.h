@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace dm::Mathf {
+namespace dm::Maths {
 
 inline constexpr float PI = 3.14159265358979f;
 inline constexpr float Deg2Rad = PI / 180.0f;
@@ -37,4 +37,4 @@ int RoundToInt(float v);
 int FloorToInt(float v);
 int CeilToInt(float v);
 
-}  // namespace dm::Mathf
+}  // namespace dm::Maths
