@@ -9,6 +9,7 @@
 #include "engine/audio/openal_audio_device.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
+#include "engine/core/process_wide.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
@@ -16,33 +17,22 @@
 #include "engine/math/maths.h"
 
 namespace dm {
-namespace {
-// Clips can outlive everything (static sound banks): ForgetClip must not touch a
-// system that static destruction already took away.
-AudioSystem* gSystem = nullptr;
-
-struct Holder {
-  AudioSystem system;
-  Holder() { gSystem = &system; }
-  ~Holder() { gSystem = nullptr; }
-};
-
-Holder& TheHolder() {
-  static Holder holder;
-  return holder;
-}
-}  // namespace
 
 AudioSystem& AudioSystem::Get() {
-  AudioSystem& s = TheHolder().system;
+  AudioSystem& s = ProcessWide<AudioSystem>::Instance();
   if (!s.attached_) s.Attach();
   return s;
 }
 
-bool AudioSystem::Attached() { return gSystem && gSystem->attached_; }
+bool AudioSystem::Attached() {
+  const AudioSystem* s = ProcessWide<AudioSystem>::Find();
+  return s && s->attached_;
+}
 
+// Clips can outlive everything (static sound banks): a destroyed system is never touched.
 void AudioSystem::ForgetClip(std::uint64_t clipId) {
-  if (Attached() && gSystem->device_) gSystem->device_->ForgetClip(clipId);
+  AudioSystem* s = ProcessWide<AudioSystem>::Find();
+  if (s && s->attached_ && s->device_) s->device_->ForgetClip(clipId);
 }
 
 void AudioSystem::Attach() {

@@ -2,32 +2,22 @@
 #include "engine/input/input_system.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/process_wide.h"
 #include "engine/core/time.h"
 #include "engine/input/sdl_input.h"
 
 namespace dm {
-namespace {
-InputSystem* gSystem = nullptr;
-
-struct Holder {
-  InputSystem system;
-  Holder() { gSystem = &system; }
-  ~Holder() { gSystem = nullptr; }
-};
-
-Holder& TheHolder() {
-  static Holder holder;
-  return holder;
-}
-}  // namespace
 
 InputSystem& InputSystem::Get() {
-  InputSystem& s = TheHolder().system;
+  InputSystem& s = ProcessWide<InputSystem>::Instance();
   if (!s.attached_) s.Attach();
   return s;
 }
 
-bool InputSystem::Attached() { return gSystem && gSystem->attached_; }
+bool InputSystem::Attached() {
+  const InputSystem* s = ProcessWide<InputSystem>::Find();
+  return s && s->attached_;
+}
 
 InputSystem::~InputSystem() = default;
 
