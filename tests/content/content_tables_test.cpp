@@ -5,6 +5,7 @@
 
 #include "content/levels/level_table.h"
 #include "content/texts/text_lines.h"
+#include "content/track/environment.h"
 #include "content/track/track_layout.h"
 #include "content/truck/truck_spec.h"
 #include "engine/core/log.h"
@@ -140,6 +141,51 @@ TEST(TextLines, HintsAndHelpTextsLoadAndAMissingResourceFallsBack) {
   EXPECT_EQ(lines, std::vector<std::string>{"fallback"});
   EXPECT_TRUE(Log::Contains("'NoSuchHints' has no lines"));
   EXPECT_EQ(SplitLines("a\r\nb\n\nc"), (std::vector<std::string>{"a", "b", "", "c"}));
+}
+
+}  // namespace
+}  // namespace dm::content
+
+namespace dm::content {
+namespace {
+
+TEST(EnvironmentTable, EveryEnvironmentALayoutNamesIsShipped) {
+  std::set<std::string> names;
+  auto text = Resources::ReadFile(Resources::AssetPath("environments.json"));
+  ASSERT_TRUE(text);
+  EnvironmentTable table = ParseEnvironments(*text);
+  EXPECT_EQ(table.error, "");
+  for (const Environment& e : table.environments) {
+    names.insert(e.name);
+    EXPECT_FALSE(e.scenery.empty()) << e.name;
+  }
+  std::vector<TrackLayout> layouts = LoadAllTrackLayouts();
+  ASSERT_FALSE(layouts.empty());
+  for (const TrackLayout& layout : layouts) EXPECT_TRUE(names.count(layout.environment)) << layout.environment;
+  EXPECT_GE(names.size(), 6u);
+  EXPECT_TRUE(FindEnvironment("docks")->water);
+}
+
+TEST(EnvironmentTable, BadRowsAreLeftOutWithTheirReasonAndAnUnknownNameFallsBack) {
+  const char* text = R"({"environments": [
+    {"name": "ok", "terrain": "Flat", "relief": 1, "road": [1,2,3], "roadLine": [1,2,3], "kerbA": [1,2,3],
+     "kerbB": [1,2,3], "shoulder": [1,2,3], "gravel": [1,2,3], "barrierA": [1,2,3], "barrierB": [1,2,3],
+     "groundLow": [1,2,3], "groundHigh": [1,2,3], "groundSteep": [1,2,3], "sky": [1,2,3], "horizon": [1,2,3],
+     "scenery": [["Rock", 1]]},
+    {"name": "badColour", "terrain": "Flat", "relief": 1, "road": [1,2,300]},
+    {"name": "badTerrain", "terrain": "Lava", "relief": 1}
+  ]})";
+  EnvironmentTable table = ParseEnvironments(text);
+  ASSERT_EQ(table.environments.size(), 1u);
+  EXPECT_EQ(table.environments[0].name, "ok");
+  EXPECT_NE(table.error.find("environment 1: colour 'road'"), std::string::npos) << table.error;
+  EXPECT_NE(table.error.find("environment 2: unknown terrain"), std::string::npos) << table.error;
+  EXPECT_FALSE(ParseEnvironments("not json").error.empty());
+
+  Log::SetEcho(false);
+  EXPECT_EQ(GetEnvironment("moon").name, "desert");
+  EXPECT_TRUE(Log::Contains("Unknown environment 'moon'"));
+  Log::SetEcho(true);
 }
 
 }  // namespace

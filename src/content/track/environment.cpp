@@ -1,142 +1,144 @@
-// The six environments. Colours are picked to read well under a single sun and flat shading.
+// The environments, read once from assets/environments.json. Colours are 0-255 triples picked
+// to read well under a single sun and flat shading; scenery is a list of [kind, weight].
 #include "content/track/environment.h"
 
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <string_view>
+
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 
 namespace dm::content {
 namespace {
-using C = Color;
+using nlohmann::json;
 
-std::vector<Environment> MakeAll() {
+constexpr std::array<std::pair<std::string_view, TerrainStyle>, 6> kTerrains{{{"Dunes", TerrainStyle::Dunes},
+                                                                              {"Terraces", TerrainStyle::Terraces},
+                                                                              {"Hills", TerrainStyle::Hills},
+                                                                              {"Mountains", TerrainStyle::Mountains},
+                                                                              {"Flat", TerrainStyle::Flat},
+                                                                              {"Canyon", TerrainStyle::Canyon}}};
+constexpr std::array<std::pair<std::string_view, SceneryKind>, 12> kScenery{
+    {{"Cactus", SceneryKind::Cactus}, {"Rock", SceneryKind::Rock}, {"Mesa", SceneryKind::Mesa},
+     {"Pine", SceneryKind::Pine}, {"SnowPine", SceneryKind::SnowPine}, {"Boulder", SceneryKind::Boulder},
+     {"Container", SceneryKind::Container}, {"Crane", SceneryKind::Crane}, {"Bollard", SceneryKind::Bollard},
+     {"Hoodoo", SceneryKind::Hoodoo}, {"Shrub", SceneryKind::Shrub}, {"Birch", SceneryKind::Birch}}};
+
+template <class T, size_t N>
+bool Lookup(const std::array<std::pair<std::string_view, T>, N>& table, const std::string& name, T& out) {
+  for (const auto& [n, v] : table) {
+    if (n == name) {
+      out = v;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The look a track gets when the table cannot be read: the desert.
+Environment Fallback() {
+  Environment e;
+  e.name = "desert";
+  e.terrain = TerrainStyle::Dunes;
+  e.relief = 9;
+  e.road = Color::Bytes(92, 88, 84);
+  e.roadLine = Color::Bytes(240, 236, 220);
+  e.kerbA = Color::Bytes(200, 40, 32);
+  e.kerbB = Color::Bytes(240, 240, 232);
+  e.shoulder = Color::Bytes(196, 160, 112);
+  e.gravel = Color::Bytes(222, 200, 150);
+  e.barrierA = Color::Bytes(210, 60, 40);
+  e.barrierB = Color::Bytes(236, 232, 220);
+  e.groundLow = Color::Bytes(222, 186, 128);
+  e.groundHigh = Color::Bytes(236, 206, 150);
+  e.groundSteep = Color::Bytes(190, 128, 84);
+  e.sky = Color::Bytes(110, 170, 230);
+  e.horizon = Color::Bytes(240, 214, 170);
+  e.scenery = {{SceneryKind::Cactus, 5}, {SceneryKind::Rock, 3}, {SceneryKind::Mesa, 0.6f}, {SceneryKind::Shrub, 3}};
+  return e;
+}
+
+// Reads one row; what is wrong with it, empty when it is usable.
+std::string ReadRow(const json& row, Environment& e) {
+  if (!row.is_object()) return "not an object";
+  if (!row.contains("name") || !row["name"].is_string()) return "no name";
+  e.name = row["name"].get<std::string>();
+  if (!row.contains("terrain") || !row["terrain"].is_string() ||
+      !Lookup(kTerrains, row["terrain"].get<std::string>(), e.terrain))
+    return "unknown terrain";
+  if (!row.contains("relief") || !row["relief"].is_number()) return "no relief";
+  e.relief = row["relief"].get<float>();
+  e.water = row.value("water", false);
+  struct Field {
+    const char* key;
+    Color* color;
+  };
+  for (Field f : {Field{"road", &e.road}, Field{"roadLine", &e.roadLine}, Field{"kerbA", &e.kerbA},
+                  Field{"kerbB", &e.kerbB}, Field{"shoulder", &e.shoulder}, Field{"gravel", &e.gravel},
+                  Field{"barrierA", &e.barrierA}, Field{"barrierB", &e.barrierB}, Field{"groundLow", &e.groundLow},
+                  Field{"groundHigh", &e.groundHigh}, Field{"groundSteep", &e.groundSteep}, Field{"sky", &e.sky},
+                  Field{"horizon", &e.horizon}}) {
+    const json* c = row.contains(f.key) ? &row[f.key] : nullptr;
+    if (!c || !c->is_array() || c->size() != 3) return Str("colour '", f.key, "' is not three numbers 0-255");
+    int rgb[3];
+    for (int i = 0; i < 3; ++i) {
+      if (!(*c)[i].is_number_integer() || (*c)[i].get<int>() < 0 || (*c)[i].get<int>() > 255)
+        return Str("colour '", f.key, "' is not three numbers 0-255");
+      rgb[i] = (*c)[i].get<int>();
+    }
+    *f.color = Color::Bytes(rgb[0], rgb[1], rgb[2]);
+  }
+  if (!row.contains("scenery") || !row["scenery"].is_array()) return "no scenery list";
+  for (const json& s : row["scenery"]) {
+    SceneryWeight w{};
+    if (!s.is_array() || s.size() != 2 || !s[0].is_string() || !s[1].is_number() ||
+        !Lookup(kScenery, s[0].get<std::string>(), w.kind) || s[1].get<float>() < 0)
+      return "a scenery entry is not [known kind, weight >= 0]";
+    w.weight = s[1].get<float>();
+    e.scenery.push_back(w);
+  }
+  return "";
+}
+
+std::vector<Environment> Load() {
   std::vector<Environment> all;
-  Environment desert;
-  desert.name = "desert";
-  desert.terrain = TerrainStyle::Dunes;
-  desert.relief = 9;
-  desert.road = C::Bytes(92, 88, 84);
-  desert.roadLine = C::Bytes(240, 236, 220);
-  desert.kerbA = C::Bytes(200, 40, 32);
-  desert.kerbB = C::Bytes(240, 240, 232);
-  desert.shoulder = C::Bytes(196, 160, 112);
-  desert.gravel = C::Bytes(222, 200, 150);
-  desert.barrierA = C::Bytes(210, 60, 40);
-  desert.barrierB = C::Bytes(236, 232, 220);
-  desert.groundLow = C::Bytes(222, 186, 128);
-  desert.groundHigh = C::Bytes(236, 206, 150);
-  desert.groundSteep = C::Bytes(190, 128, 84);
-  desert.sky = C::Bytes(110, 170, 230);
-  desert.horizon = C::Bytes(240, 214, 170);
-  desert.scenery = {{SceneryKind::Cactus, 5}, {SceneryKind::Rock, 3}, {SceneryKind::Mesa, 0.6f}, {SceneryKind::Shrub, 3}};
-  all.push_back(desert);
-
-  Environment quarry;
-  quarry.name = "quarry";
-  quarry.terrain = TerrainStyle::Terraces;
-  quarry.relief = 22;
-  quarry.road = C::Bytes(104, 100, 96);
-  quarry.roadLine = C::Bytes(250, 210, 60);
-  quarry.kerbA = C::Bytes(240, 170, 30);
-  quarry.kerbB = C::Bytes(40, 40, 40);
-  quarry.shoulder = C::Bytes(150, 140, 128);
-  quarry.gravel = C::Bytes(186, 178, 160);
-  quarry.barrierA = C::Bytes(240, 140, 20);
-  quarry.barrierB = C::Bytes(60, 56, 52);
-  quarry.groundLow = C::Bytes(150, 142, 130);
-  quarry.groundHigh = C::Bytes(176, 160, 130);
-  quarry.groundSteep = C::Bytes(120, 112, 104);
-  quarry.sky = C::Bytes(150, 176, 200);
-  quarry.horizon = C::Bytes(214, 210, 200);
-  quarry.scenery = {{SceneryKind::Boulder, 6}, {SceneryKind::Rock, 3}, {SceneryKind::Crane, 0.25f}, {SceneryKind::Shrub, 1}};
-  all.push_back(quarry);
-
-  Environment forest;
-  forest.name = "forest";
-  forest.terrain = TerrainStyle::Hills;
-  forest.relief = 14;
-  forest.road = C::Bytes(70, 72, 76);
-  forest.roadLine = C::Bytes(240, 240, 240);
-  forest.kerbA = C::Bytes(200, 40, 32);
-  forest.kerbB = C::Bytes(240, 240, 232);
-  forest.shoulder = C::Bytes(110, 90, 60);
-  forest.gravel = C::Bytes(176, 160, 120);
-  forest.barrierA = C::Bytes(140, 96, 56);
-  forest.barrierB = C::Bytes(120, 80, 46);
-  forest.groundLow = C::Bytes(84, 140, 60);
-  forest.groundHigh = C::Bytes(64, 120, 52);
-  forest.groundSteep = C::Bytes(110, 96, 70);
-  forest.sky = C::Bytes(120, 180, 230);
-  forest.horizon = C::Bytes(200, 225, 235);
-  forest.scenery = {{SceneryKind::Pine, 7}, {SceneryKind::Birch, 3}, {SceneryKind::Rock, 1}, {SceneryKind::Shrub, 2}};
-  all.push_back(forest);
-
-  Environment snow;
-  snow.name = "snow";
-  snow.terrain = TerrainStyle::Mountains;
-  snow.relief = 30;
-  snow.road = C::Bytes(84, 88, 96);
-  snow.roadLine = C::Bytes(250, 200, 40);
-  snow.kerbA = C::Bytes(30, 80, 200);
-  snow.kerbB = C::Bytes(240, 240, 250);
-  snow.shoulder = C::Bytes(200, 208, 220);
-  snow.gravel = C::Bytes(236, 240, 248);
-  snow.barrierA = C::Bytes(200, 30, 40);
-  snow.barrierB = C::Bytes(240, 240, 245);
-  snow.groundLow = C::Bytes(236, 240, 248);
-  snow.groundHigh = C::Bytes(250, 252, 255);
-  snow.groundSteep = C::Bytes(120, 124, 136);
-  snow.sky = C::Bytes(150, 190, 235);
-  snow.horizon = C::Bytes(230, 238, 248);
-  snow.scenery = {{SceneryKind::SnowPine, 8}, {SceneryKind::Rock, 2}, {SceneryKind::Boulder, 1}};
-  all.push_back(snow);
-
-  Environment docks;
-  docks.name = "docks";
-  docks.terrain = TerrainStyle::Flat;
-  docks.relief = 2;
-  docks.road = C::Bytes(60, 62, 66);
-  docks.roadLine = C::Bytes(250, 220, 50);
-  docks.kerbA = C::Bytes(250, 210, 30);
-  docks.kerbB = C::Bytes(30, 30, 30);
-  docks.shoulder = C::Bytes(150, 150, 146);
-  docks.gravel = C::Bytes(120, 110, 96);
-  docks.barrierA = C::Bytes(250, 200, 20);
-  docks.barrierB = C::Bytes(36, 36, 36);
-  docks.groundLow = C::Bytes(140, 140, 136);
-  docks.groundHigh = C::Bytes(156, 154, 148);
-  docks.groundSteep = C::Bytes(110, 104, 96);
-  docks.sky = C::Bytes(130, 160, 200);
-  docks.horizon = C::Bytes(200, 210, 220);
-  docks.scenery = {{SceneryKind::Container, 8}, {SceneryKind::Crane, 0.7f}, {SceneryKind::Bollard, 2}};
-  docks.water = true;
-  all.push_back(docks);
-
-  Environment canyon;
-  canyon.name = "canyon";
-  canyon.terrain = TerrainStyle::Canyon;
-  canyon.relief = 45;
-  canyon.road = C::Bytes(96, 84, 78);
-  canyon.roadLine = C::Bytes(240, 230, 210);
-  canyon.kerbA = C::Bytes(200, 40, 32);
-  canyon.kerbB = C::Bytes(240, 236, 226);
-  canyon.shoulder = C::Bytes(170, 100, 64);
-  canyon.gravel = C::Bytes(210, 150, 100);
-  canyon.barrierA = C::Bytes(150, 70, 40);
-  canyon.barrierB = C::Bytes(210, 190, 160);
-  canyon.groundLow = C::Bytes(190, 110, 66);
-  canyon.groundHigh = C::Bytes(214, 140, 90);
-  canyon.groundSteep = C::Bytes(160, 76, 46);
-  canyon.sky = C::Bytes(100, 150, 220);
-  canyon.horizon = C::Bytes(240, 196, 150);
-  canyon.scenery = {{SceneryKind::Hoodoo, 4}, {SceneryKind::Rock, 4}, {SceneryKind::Shrub, 2}, {SceneryKind::Cactus, 1}};
-  all.push_back(canyon);
+  auto path = Resources::AssetPath("environments.json");
+  auto text = Resources::ReadFile(path);
+  EnvironmentTable table = text ? ParseEnvironments(*text) : EnvironmentTable{{}, "cannot read the file"};
+  if (!table.error.empty()) Log::Error(Str(path.string(), ": ", table.error, "; those environments are left out."));
+  all = std::move(table.environments);
+  if (all.empty()) all.push_back(Fallback());
   return all;
 }
 
 const std::vector<Environment>& All() {
-  static const std::vector<Environment> all = MakeAll();
+  static const std::vector<Environment> all = Load();
   return all;
 }
 }  // namespace
+
+EnvironmentTable ParseEnvironments(const std::string& jsonText) {
+  EnvironmentTable out;
+  json doc = json::parse(jsonText, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("environments") || !doc["environments"].is_array()) {
+    out.error = "not an object with an \"environments\" array";
+    return out;
+  }
+  int index = 0;
+  for (const json& row : doc["environments"]) {
+    Environment e;
+    std::string why = ReadRow(row, e);
+    if (why.empty()) {
+      out.environments.push_back(std::move(e));
+    } else {
+      out.error += Str(out.error.empty() ? "" : "; ", "environment ", index, ": ", why);
+    }
+    ++index;
+  }
+  return out;
+}
 
 const Environment* FindEnvironment(const std::string& name) {
   for (const Environment& e : All()) {
@@ -147,7 +149,7 @@ const Environment* FindEnvironment(const std::string& name) {
 
 const Environment& GetEnvironment(const std::string& name) {
   if (const Environment* e = FindEnvironment(name)) return *e;
-  Log::Warning(Str("Unknown environment '", name, "'; using desert."));
+  Log::Warning(Str("Unknown environment '", name, "'; using ", All().front().name, "."));
   return All().front();
 }
 

@@ -28,6 +28,15 @@ struct Environment {
   bool water = false;  // a sea plane where the land drops below it (docks)
 };
 
+struct EnvironmentTable {
+  std::vector<Environment> environments;
+  std::string error;  // empty when every row was read; rows that fail are left out and named here
+};
+
+// Reads the table's text (assets/environments.json); nothing throws.
+EnvironmentTable ParseEnvironments(const std::string& jsonText);
+
+// The table is read once; when none of it can be read, a built-in desert stands in.
 // Null for an unknown name.
 const Environment* FindEnvironment(const std::string& name);
 // The environment of that name, or the desert with a warning.
