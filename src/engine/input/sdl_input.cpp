@@ -159,6 +159,10 @@ std::optional<UiKey> EditKey(SDL_Keycode sym) {
     case SDLK_RETURN: case SDLK_KP_ENTER: return UiKey::Return;
     case SDLK_ESCAPE: return UiKey::Escape;
     case SDLK_TAB: return UiKey::Tab;
+    case SDLK_LEFT: return UiKey::Left;
+    case SDLK_RIGHT: return UiKey::Right;
+    case SDLK_HOME: return UiKey::Home;
+    case SDLK_END: return UiKey::End;
     default: return std::nullopt;
   }
 }

@@ -1,6 +1,7 @@
-// InputField: a one-line text field. A press gives it the focus; typed text is appended,
-// backspace removes the last character; Return, Escape or a press elsewhere ends the edit
-// and sends onEndEdit with the text.
+// InputField: a one-line text field. A press gives it the focus with the caret at the end;
+// typed text goes in at the caret, Backspace and Delete remove the character before or after
+// it, Left, Right, Home and End move it; Return, Escape (which restores the old text) or a
+// press elsewhere ends the edit and sends onEndEdit with the text.
 #pragma once
 
 #include <string>
@@ -20,7 +21,7 @@ class InputField : public Selectable {
   UiEvent<const std::string&> onEndEdit;
   Ref<Text> textComponent;  // shows the text
   Ref<Graphic> placeholder;  // shown while the text is empty
-  Ref<Graphic> caret;        // shown while editing, after the text
+  Ref<Graphic> caret;        // shown while editing, at the caret
   int characterLimit = 0;    // code points; 0: no limit
 
   const std::string& text() const { return text_; }
@@ -28,6 +29,9 @@ class InputField : public Selectable {
   void SetText(std::string text);
   void SetTextWithoutNotify(std::string text);
   bool isFocused() const { return focused_; }
+  // Caret position in code points from the start of the text.
+  int caretPosition() const;
+  void SetCaretPosition(int codePoints);
   // Gives this field the focus, as a press on it would.
   void ActivateInputField();
   void DeactivateInputField();
@@ -46,9 +50,12 @@ class InputField : public Selectable {
   void Show();
   void EndEdit();
   std::string Limit(std::string text) const;
+  void Insert(std::string_view utf8);
+  void Erase(size_t from, size_t to);
 
   std::string text_;
   std::string textBeforeEdit_;
+  size_t caret_ = 0;  // byte offset into text_, always on a code point boundary
   bool focused_ = false;
 };
 

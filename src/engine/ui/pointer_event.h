@@ -22,7 +22,7 @@ struct PointerEventData {
 };
 
 // Keys the UI reacts to while a text field has the focus.
-enum class UiKey { Backspace, Delete, Return, Escape, Tab };
+enum class UiKey { Backspace, Delete, Return, Escape, Tab, Left, Right, Home, End };
 
 class PointerHandler {
  public:

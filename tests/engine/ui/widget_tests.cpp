@@ -196,5 +196,38 @@ TEST_F(Widgets, ATextFieldTakesTypingAndReportsTheEndOfTheEdit) {
   EXPECT_EQ(ends.size(), 3u);
 }
 
+TEST_F(Widgets, TheCaretMovesAndTypingGoesInWhereItStands) {
+  InputField* name = UiBuilder::CreateInputField("playerName", root(), "Your name");
+  EventSystem::Click(name->gameObject());
+  EventSystem::TextInput("Dstmark");
+  EXPECT_EQ(name->caretPosition(), 7);
+  EventSystem::Key(UiKey::Home);
+  EventSystem::Key(UiKey::Right);
+  EventSystem::TextInput("u");
+  EXPECT_EQ(name->text(), "Dustmark");
+  EXPECT_EQ(name->caretPosition(), 2);
+  EventSystem::Key(UiKey::Delete);
+  EXPECT_EQ(name->text(), "Dutmark");
+  EventSystem::Key(UiKey::End);
+  EventSystem::Key(UiKey::Backspace);
+  EXPECT_EQ(name->text(), "Dutmar");
+
+  // A caret step is one code point, never half of one.
+  name->SetText("Jos\xC3\xA9!");
+  EventSystem::Key(UiKey::Left);
+  EventSystem::Key(UiKey::Left);
+  EXPECT_EQ(name->caretPosition(), 3);
+  EventSystem::Key(UiKey::Delete);
+  EXPECT_EQ(name->text(), "Jos!");
+
+  // Typing in the middle of a full field drops what does not fit instead of the end.
+  name->characterLimit = 4;
+  EventSystem::Key(UiKey::Home);
+  EventSystem::TextInput("x");
+  EXPECT_EQ(name->text(), "Jos!");
+  EventSystem::Key(UiKey::Backspace);  // at the start: nothing before the caret
+  EXPECT_EQ(name->text(), "Jos!");
+}
+
 }  // namespace
 }  // namespace dm::test
