@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/headless_runner.h"
+#include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
@@ -52,6 +53,7 @@ int RunWindowed(const RunOptions& options) {
       return 1;
     }
     Log::Warning("No window could be opened: running headless instead.");
+    Application::SetHeadless(true);
     Renderer::InstallNull();
     return RunHeadless(options);
   }
