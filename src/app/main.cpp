@@ -115,7 +115,6 @@ int main(int argc, char** argv) {
     dm::Renderer::InstallNull();  // the whole game runs, nothing is drawn
     code = options.scenario.empty() ? dm::app::RunHeadless(options) : dm::app::RunScenario(options.scenario, options);
   }
-  dm::Engine::Shutdown();
-  dm::Prefs::Close();
+  dm::Engine::Shutdown();  // the preference system commits and closes the store
   return code;
 }

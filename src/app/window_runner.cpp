@@ -106,7 +106,6 @@ int RunWindowed(const RunOptions& options) {
   }
   Log::Info(Str("Window run ended after ", frame, " frames (", elapsed, " s)."));
   SdlWindow::RemoveEventListener(f12);
-  Prefs::Commit();
   SdlWindow::Close();
   return code;
 }

@@ -5,6 +5,17 @@
 #include <vector>
 
 namespace dm::detail {
+namespace {
+// The driver's log of a shader or a program, read through that kind's two calls.
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint object, GetIv getIv, GetLog getLog) {
+  GLint len = 0;
+  getIv(object, GL_INFO_LOG_LENGTH, &len);
+  std::vector<char> log(static_cast<size_t>(std::max(len, 1)));
+  getLog(object, len, nullptr, log.data());
+  return log.data();
+}
+}  // namespace
 
 GLuint CompileShader(GLenum stage, const std::string& source, std::string* error) {
   GLuint s = glCreateShader(stage);
@@ -14,11 +25,7 @@ GLuint CompileShader(GLenum stage, const std::string& source, std::string* error
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    GLint len = 0;
-    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> log(static_cast<size_t>(std::max(len, 1)));
-    glGetShaderInfoLog(s, len, nullptr, log.data());
-    if (error) *error = log.data();
+    if (error) *error = InfoLog(s, glGetShaderiv, glGetShaderInfoLog);
     glDeleteShader(s);
     return 0;
   }
@@ -51,11 +58,7 @@ bool GlProgram::Build(const ShaderBody& body, GlslDialect dialect, std::string* 
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
-    GLint len = 0;
-    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> log(static_cast<size_t>(std::max(len, 1)));
-    glGetProgramInfoLog(p, len, nullptr, log.data());
-    if (error) *error = std::string(body.name) + " link: " + log.data();
+    if (error) *error = std::string(body.name) + " link: " + InfoLog(p, glGetProgramiv, glGetProgramInfoLog);
     glDeleteProgram(p);
     return false;
   }
