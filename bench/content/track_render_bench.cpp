@@ -68,7 +68,7 @@ TrackTiming TimeTrack(SdlWindow* window, const std::string& name, int frames) {
   TrackScene scene = BuildRaceScene(name);
   const TrackGeometry* g = TrackGeometryFor(name);
   if (!scene.root || !g) return t;
-  std::vector<TruckSpec> trucks = LoadTruckTable();
+  std::vector<TruckSettings> trucks = LoadTruckTable();
   TruckBuildOptions opt;
   opt.sounds = false;
   Transform* grid = scene.record->SpawnPointObj->transform();
@@ -97,7 +97,7 @@ void TrackShot(SdlWindow* window, const std::string& name, float distance, float
   Engine::Get().DestroySceneObjects();
   TrackScene scene = BuildRaceScene(name);
   const TrackGeometry* g = TrackGeometryFor(name);
-  std::vector<TruckSpec> trucks = LoadTruckTable();
+  std::vector<TruckSettings> trucks = LoadTruckTable();
   TruckBuildOptions opt;
   opt.sounds = false;
   // A few trucks strung out along the road ahead of the camera.
@@ -114,7 +114,7 @@ void TrackShot(SdlWindow* window, const std::string& name, float distance, float
   Shot(window, file);
 }
 
-void TruckShot(SdlWindow* window, const TruckSpec& spec, const std::string& file) {
+void TruckShot(SdlWindow* window, const TruckSettings& truck, const std::string& file) {
   Engine::Get().DestroySceneObjects();
   // Showroom: a plain floor under a sun, the truck seen from its front three-quarter.
   RenderSettings::fog = false;
@@ -129,7 +129,7 @@ void TruckShot(SdlWindow* window, const TruckSpec& spec, const std::string& file
   floor->AddComponent<MeshRenderer>(ToMesh({&plate}, "Floor"), TrackMaterial("Floor"));
   TruckBuildOptions opt;
   opt.sounds = false;
-  BuildTruck(spec, Vector3(0), Quat::Euler(0, 0, 0), opt);
+  BuildTruck(truck, Vector3(0), Quat::Euler(0, 0, 0), opt);
   Camera* cam = MakeCamera(40);
   Place(cam, Vector3(6.5f, 2.6f, 7.5f), Vector3(0, 1.0f, 0));
   Shot(window, file);
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     TrackShot(window, "Crossover", 250, 16, 11, 60, shots + "/track_crossover.png");
     TrackShot(window, "RedCanyon", 700, -14, 8, 70, shots + "/track_redcanyon.png");
     TrackShot(window, "HarbourLoop", 420, 12, 6, 60, shots + "/track_harbourloop.png");
-    for (const TruckSpec& t : LoadTruckTable()) {
+    for (const TruckSettings& t : LoadTruckTable()) {
       std::string lower = t.resourceName;
       for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       TruckShot(window, t, shots + "/truck_" + lower + ".png");

@@ -7,7 +7,7 @@
 #include "content/texts/text_lines.h"
 #include "content/track/environment.h"
 #include "content/track/track_layout.h"
-#include "content/truck/truck_spec.h"
+#include "content/truck/truck_settings.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 
@@ -15,12 +15,12 @@ namespace dm::content {
 namespace {
 
 TEST(LevelTable, ThirtyLevelsCoverEveryRaceKindOnShippedTracksWithARisingDifficulty) {
-  std::vector<LevelSpec> levels = LoadLevelTable();
+  std::vector<LevelRow> levels = LoadLevelTable();
   ASSERT_EQ(levels.size(), 30u);
   std::vector<std::string> tracks = ListTrackLayouts();
   std::set<RaceType> kinds;
   for (size_t i = 0; i < levels.size(); ++i) {
-    const LevelSpec& l = levels[i];
+    const LevelRow& l = levels[i];
     SCOPED_TRACE("level " + std::to_string(i + 1));
     EXPECT_EQ(l.level, static_cast<int>(i) + 1);
     EXPECT_NE(std::find(tracks.begin(), tracks.end(), l.sceneName), tracks.end()) << l.sceneName;
@@ -29,8 +29,12 @@ TEST(LevelTable, ThirtyLevelsCoverEveryRaceKindOnShippedTracksWithARisingDifficu
     EXPECT_FALSE(l.name.empty());
     // Ten grid slots: up to nine opponents fit.
     EXPECT_LE(l.aiCount, 9);
-    if (l.raceType == RaceType::TimeTrial || l.raceType == RaceType::Drift) EXPECT_EQ(l.aiCount, 0);
-    if (l.raceType == RaceType::LapKnockout) EXPECT_EQ(l.laps, l.aiCount) << "a knock-out runs racers - 1 laps";
+    if (l.raceType == RaceType::TimeTrial || l.raceType == RaceType::Drift) {
+      EXPECT_EQ(l.aiCount, 0);
+    }
+    if (l.raceType == RaceType::LapKnockout) {
+      EXPECT_EQ(l.laps, l.aiCount) << "a knock-out runs racers - 1 laps";
+    }
     if (i > 0) {
       EXPECT_GT(l.price, levels[i - 1].price) << "rewards grow";
       EXPECT_GE(static_cast<int>(l.aiDifficulty), static_cast<int>(levels[i - 1].aiDifficulty));
@@ -61,7 +65,7 @@ TEST(LevelTable, BadRowsAreLeftOutAndNamed) {
 }
 
 TEST(TruckTable, SixTrucksWhoseBarsFollowTheirFigures) {
-  std::vector<TruckSpec> trucks = LoadTruckTable();
+  std::vector<TruckSettings> trucks = LoadTruckTable();
   ASSERT_GE(trucks.size(), 6u);
   std::set<std::string> ids;
   for (size_t i = 0; i < trucks.size(); ++i) {
@@ -84,25 +88,25 @@ TEST(TruckTable, SixTrucksWhoseBarsFollowTheirFigures) {
 }
 
 TEST(TruckTable, StatisticsMoveWithTheFigureTheyStandFor) {
-  TruckSpec base;
+  TruckSettings base;
   struct Case {
     const char* what;
-    void (*change)(TruckSpec&);
+    void (*change)(TruckSettings&);
     float ShowroomStats::*bar;
   };
   const Case cases[] = {
-      {"top speed", [](TruckSpec& t) { t.topSpeed += 10; }, &ShowroomStats::speed},
-      {"engine torque", [](TruckSpec& t) { t.engineTorque += 200; }, &ShowroomStats::acceleration},
-      {"grip", [](TruckSpec& t) { t.grip += 0.1f; }, &ShowroomStats::handling},
-      {"steer angle", [](TruckSpec& t) { t.maxSteerAngle += 5; }, &ShowroomStats::handling},
-      {"brake torque", [](TruckSpec& t) { t.brakeTorque += 500; }, &ShowroomStats::braking},
+      {"top speed", [](TruckSettings& t) { t.topSpeed += 10; }, &ShowroomStats::speed},
+      {"engine torque", [](TruckSettings& t) { t.engineTorque += 200; }, &ShowroomStats::acceleration},
+      {"grip", [](TruckSettings& t) { t.grip += 0.1f; }, &ShowroomStats::handling},
+      {"steer angle", [](TruckSettings& t) { t.maxSteerAngle += 5; }, &ShowroomStats::handling},
+      {"brake torque", [](TruckSettings& t) { t.brakeTorque += 500; }, &ShowroomStats::braking},
   };
   for (const Case& c : cases) {
-    TruckSpec more = base;
+    TruckSettings more = base;
     c.change(more);
     EXPECT_GT(ComputeShowroomStats(more).*c.bar, ComputeShowroomStats(base).*c.bar) << c.what;
   }
-  TruckSpec heavy = base;
+  TruckSettings heavy = base;
   heavy.mass *= 1.5f;
   ShowroomStats h = ComputeShowroomStats(heavy), b = ComputeShowroomStats(base);
   EXPECT_LT(h.acceleration, b.acceleration);

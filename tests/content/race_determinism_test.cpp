@@ -57,7 +57,7 @@ RaceEnd RunRace(std::uint32_t seed, int steps) {
   TrackScene scene = BuildRaceScene("Crossover");
   std::vector<GameObject*> roots;
   std::vector<Vector3> starts;
-  std::vector<TruckSpec> trucks = LoadTruckTable();
+  std::vector<TruckSettings> trucks = LoadTruckTable();
   Transform* grid = scene.record->SpawnPointObj->transform();
   for (int i = 0; i < 4; ++i) {
     Transform* slot = grid->GetChild(i);

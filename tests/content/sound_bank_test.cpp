@@ -44,7 +44,9 @@ TEST(SoundBank, LoopsJoinWithoutAJumpAndMusicLastsSeveralBars) {
     float biggestStep = 0;
     for (size_t i = 1; i < s.size(); ++i) biggestStep = std::max(biggestStep, std::fabs(s[i] - s[i - 1]));
     EXPECT_LE(std::fabs(s.front() - s.back()), biggestStep + 1e-6f);
-    if (std::string(r.name).rfind("music", 0) == 0) EXPECT_GT(s.size(), static_cast<size_t>(synth::kRate * 10));
+    if (std::string(r.name).rfind("music", 0) == 0) {
+      EXPECT_GT(s.size(), static_cast<size_t>(synth::kRate * 10));
+    }
   }
 }
 

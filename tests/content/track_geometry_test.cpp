@@ -144,7 +144,9 @@ TEST_P(EveryTrack, BrakeZonesLeadIntoSharpBendsWithASpeedTheBendAllows) {
   }
   for (const BrakeZoneSpot& a : geo().brakeZones) {
     for (const BrakeZoneSpot& b : geo().brakeZones) {
-      if (a.bendRadius < b.bendRadius) EXPECT_LE(a.targetSpeed, b.targetSpeed) << "a tighter bend is slower";
+      if (a.bendRadius < b.bendRadius) {
+        EXPECT_LE(a.targetSpeed, b.targetSpeed) << "a tighter bend is slower";
+      }
     }
   }
 }
@@ -165,7 +167,7 @@ TEST_P(EveryTrack, CamerasAndMinimapSeeTheTrack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, EveryTrack, ::testing::ValuesIn(Names()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& test) { return test.param; });
 
 TEST(TrackSet, HasAFigureOfEightWhoseCrossingIsABridge) {
   bool crossing = false;

@@ -34,8 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "roadWidth"},
                       BadLayout{"finish off the list", R"({"finishAt": 4, "points": [[0,0],[10,0],[10,10],[0,10]]})",
                                 "finishAt"}),
-    [](const auto& info) {
-      std::string n = info.param.what;
+    [](const auto& test) {
+      std::string n = test.param.what;
       for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return n;
     });

@@ -59,7 +59,9 @@ TEST_P(RaceSceneTest, TrackObjectsCarryTheirLayersTagsAndMarkers) {
   for (CheckpointMarker* m : markers) {
     bool trap = m->transform()->IsChildOf(rec->SpeedTrapObj->transform());
     EXPECT_EQ(m->checkpointType, trap ? CheckpointKind::Speedtrap : CheckpointKind::TimeCheckpoint);
-    if (!trap) EXPECT_GT(m->timeToAdd, 0);
+    if (!trap) {
+      EXPECT_GT(m->timeToAdd, 0);
+    }
   }
   // Solid track parts are on the "Track" layer; only the gravel carries a physics material.
   int gravel = 0;
@@ -75,7 +77,7 @@ TEST_P(RaceSceneTest, TrackObjectsCarryTheirLayersTagsAndMarkers) {
 TEST_P(RaceSceneTest, ATruckOnEverySpawnPointComesToRestOnFourWheels) {
   TrackScene scene = BuildRaceScene(GetParam());
   ASSERT_NE(scene.root, nullptr);
-  std::vector<TruckSpec> trucks = LoadTruckTable();
+  std::vector<TruckSettings> trucks = LoadTruckTable();
   std::vector<TruckParts> grid;
   Transform* slots = scene.record->SpawnPointObj->transform();
   for (int i = 0; i < slots->childCount(); ++i) {
@@ -136,24 +138,24 @@ TEST_P(RaceSceneTest, ABodyDrivenAlongTheCentreLineEntersTheFinishAndEveryGateOn
 
   EXPECT_EQ(log->entries["FinishLine"], laps);
   for (size_t i = 0; i < g.timeCheckpoints.size(); ++i) {
-    char name[32];
+    char name[48];
     std::snprintf(name, sizeof name, "Checkpoint_%03zu", i);
     EXPECT_EQ(log->entries[name], laps) << name;
   }
   for (size_t i = 0; i < g.speedTraps.size(); ++i) {
-    char name[32];
+    char name[48];
     std::snprintf(name, sizeof name, "SpeedTrap_%03zu", i);
     EXPECT_EQ(log->entries[name], laps) << name;
   }
   for (size_t i = 0; i < g.nitroTriggers.size(); ++i) {
-    char name[32];
+    char name[48];
     std::snprintf(name, sizeof name, "NitroTrigger_%03zu", i);
     EXPECT_EQ(log->entries[name], laps) << name;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RaceSceneTest, ::testing::ValuesIn(ListTrackLayouts()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& test) { return test.param; });
 
 TEST(RaceScenes, EveryLayoutIsRegisteredUnderItsName) {
   SceneManager::ClearRegistrations();

@@ -32,27 +32,27 @@ class TruckBuilderTest : public test::EngineTest {
 };
 
 TEST_F(TruckBuilderTest, HasEveryPartTheControllerCamerasAndShowroomUse) {
-  TruckSpec spec = LoadTruckTable().at(3);
+  TruckSettings truck = LoadTruckTable().at(3);
   TruckBuildOptions opt;
   opt.player = true;
-  TruckParts t = BuildTruck(spec, Vector3(0), Quat::identity, opt);
+  TruckParts t = BuildTruck(truck, Vector3(0), Quat::identity, opt);
   Car_Controller* car = t.controller;
   ASSERT_NE(car, nullptr);
-  EXPECT_EQ(t.root->name(), spec.resourceName);
+  EXPECT_EQ(t.root->name(), truck.resourceName);
   EXPECT_EQ(t.root->tag(), "Player");
   EXPECT_FALSE(car->IsAi);
-  EXPECT_FLOAT_EQ(t.body->mass(), spec.mass);
-  EXPECT_FLOAT_EQ(car->engineTorque, spec.engineTorque);
-  EXPECT_FLOAT_EQ(car->brakeTorque, spec.brakeTorque);
-  EXPECT_FLOAT_EQ(car->topSpeed, spec.topSpeed);
-  EXPECT_EQ(car->numberOfGears, spec.numberOfGears);
-  EXPECT_FLOAT_EQ(car->maxSteerAngle, spec.maxSteerAngle);
+  EXPECT_FLOAT_EQ(t.body->mass(), truck.mass);
+  EXPECT_FLOAT_EQ(car->engineTorque, truck.engineTorque);
+  EXPECT_FLOAT_EQ(car->brakeTorque, truck.brakeTorque);
+  EXPECT_FLOAT_EQ(car->topSpeed, truck.topSpeed);
+  EXPECT_EQ(car->numberOfGears, truck.numberOfGears);
+  EXPECT_FLOAT_EQ(car->maxSteerAngle, truck.maxSteerAngle);
 
   for (auto* wc : {&car->FL_WheelCollider, &car->FR_WheelCollider, &car->RL_WheelCollider, &car->RR_WheelCollider}) {
     ASSERT_TRUE(*wc);
     EXPECT_NE((*wc)->GetComponent<Wheels>(), nullptr);
     EXPECT_NE((*wc)->GetComponent<AudioSource>(), nullptr) << "skid sound";
-    EXPECT_FLOAT_EQ((*wc)->radius, spec.wheelRadius);
+    EXPECT_FLOAT_EQ((*wc)->radius, truck.wheelRadius);
   }
   EXPECT_LT(car->FL_WheelCollider->transform()->localPosition().x, 0) << "front left is on the left";
   EXPECT_GT(car->FL_WheelCollider->transform()->localPosition().z, 0) << "and at the front";

@@ -66,23 +66,23 @@ TEST_F(TruckLapTest, LapTimesRankTheTrucksAsTheirStatisticsDo) {
   const std::string track = "DustBowl";
   const TrackGeometry* g = TrackGeometryFor(track);
   ASSERT_NE(g, nullptr);
-  std::vector<TruckSpec> trucks = LoadTruckTable();
+  std::vector<TruckSettings> trucks = LoadTruckTable();
   struct Result {
     std::string name;
     float overall;
     float lapTime;
   };
   std::vector<Result> results;
-  for (const TruckSpec& spec : trucks) {
+  for (const TruckSettings& settings : trucks) {
     Engine::Get().DestroySceneObjects();
     TrackScene scene = BuildRaceScene(track);
     Transform* pole = scene.record->SpawnPointObj->transform()->GetChild(0);
     TruckBuildOptions opt;
     opt.sounds = false;
-    TruckParts truck = BuildTruck(spec, pole->position(), pole->rotation(), opt);
+    TruckParts truck = BuildTruck(settings, pole->position(), pole->rotation(), opt);
     auto* pilot = truck.root->AddComponent<Pilot>();
     pilot->line = &g->line;
-    pilot->grip = spec.grip;
+    pilot->grip = settings.grip;
     pilot->progress = g->line.Length() - 14;
     // Flying lap: one lap to get going, the second one timed.
     const float lapStart = 2 * g->line.Length(), lapEnd = 3 * g->line.Length();
@@ -94,9 +94,9 @@ TEST_F(TruckLapTest, LapTimesRankTheTrucksAsTheirStatisticsDo) {
       if (startTime >= 0 && pilot->progress >= lapEnd) lapTime = tick * Time::fixedDeltaTime - startTime;
       upright = upright && Vec3::Dot(truck.root->transform()->up(), Vec3::up) > 0.5f;
     }
-    EXPECT_TRUE(upright) << spec.resourceName << " rolled over";
-    ASSERT_GT(lapTime, 0) << spec.resourceName << " did not finish the lap";
-    results.push_back({spec.resourceName, ComputeShowroomStats(spec).Overall(), lapTime});
+    EXPECT_TRUE(upright) << settings.resourceName << " rolled over";
+    ASSERT_GT(lapTime, 0) << settings.resourceName << " did not finish the lap";
+    results.push_back({settings.resourceName, ComputeShowroomStats(settings).Overall(), lapTime});
   }
   std::string table;
   for (const Result& r : results) table += r.name + " " + std::to_string(r.lapTime) + " s; ";

@@ -14,7 +14,7 @@ constexpr const char* kRaceTypes[] = {"Circuit", "LapKnockout", "TimeTrial", "Sp
                                       "Checkpoints", "Elimination", "Drift"};
 constexpr const char* kDifficulties[] = {"Custom", "Easy", "Meduim", "Hard"};
 
-std::string ReadRow(const json& row, LevelSpec& l) {
+std::string ReadRow(const json& row, LevelRow& l) {
   if (!row.is_object()) return "not an object";
   l.level = row.value("level", l.level);
   l.name = row.value("name", std::string());
@@ -64,7 +64,7 @@ LevelTableResult ParseLevelTable(const std::string& jsonText) {
   }
   int index = 0;
   for (const json& row : doc["levels"]) {
-    LevelSpec l;
+    LevelRow l;
     l.level = index + 1;
     std::string why = ReadRow(row, l);
     if (why.empty()) {
@@ -77,7 +77,7 @@ LevelTableResult ParseLevelTable(const std::string& jsonText) {
   return out;
 }
 
-std::vector<LevelSpec> LoadLevelTable() {
+std::vector<LevelRow> LoadLevelTable() {
   auto path = Resources::AssetPath("levels.json");
   auto text = Resources::ReadFile(path);
   LevelTableResult r = text ? ParseLevelTable(*text) : LevelTableResult{{}, "cannot read the file"};

@@ -1,4 +1,4 @@
-// LevelSpec: one row of assets/levels.json, a level of the track list: its race scene, race
+// LevelRow: one row of assets/levels.json, a level of the track list: its race scene, race
 // kind, opponents, laps and coin price (which is also the reward for winning it).
 #pragma once
 
@@ -9,7 +9,7 @@
 
 namespace dm::content {
 
-struct LevelSpec {
+struct LevelRow {
   int level = 1;               // 1-based level number
   std::string name;            // track name shown on the page
   std::string sceneName;       // race scene to load
@@ -22,7 +22,7 @@ struct LevelSpec {
 };
 
 struct LevelTableResult {
-  std::vector<LevelSpec> levels;
+  std::vector<LevelRow> levels;
   std::string error;  // empty when every row was read
 };
 
@@ -32,6 +32,6 @@ bool ParseAiDifficulty(const std::string& text, AiDifficulty& out);
 
 LevelTableResult ParseLevelTable(const std::string& jsonText);
 // assets/levels.json; broken rows are left out with an error line.
-std::vector<LevelSpec> LoadLevelTable();
+std::vector<LevelRow> LoadLevelTable();
 
 }  // namespace dm::content

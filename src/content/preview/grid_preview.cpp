@@ -18,7 +18,7 @@ void FillGridPreview(const TrackScene& scene) {
     return;
   }
   Transform* grid = scene.record->SpawnPointObj->transform();
-  std::vector<TruckSpec> trucks = LoadTruckTable();
+  std::vector<TruckSettings> trucks = LoadTruckTable();
   const int count = std::min<int>(static_cast<int>(trucks.size()), grid->childCount());
   for (int i = 0; i < count; ++i) {
     Transform* slot = grid->GetChild(i);

@@ -97,27 +97,27 @@ ParticleSystem* Flame(GameObject* go) {
 
 }  // namespace
 
-float WheelMountHeight(const TruckSpec& spec) { return spec.wheelRadius + kTravel * 0.5f; }
+float WheelMountHeight(const TruckSettings& truck) { return truck.wheelRadius + kTravel * 0.5f; }
 
-TruckParts BuildTruck(const TruckSpec& spec, const Vector3& position, const Quaternion& rotation,
+TruckParts BuildTruck(const TruckSettings& truck, const Vector3& position, const Quaternion& rotation,
                       const TruckBuildOptions& options) {
   TruckParts out;
-  GameObject* root = GameObject::Create(spec.resourceName);
+  GameObject* root = GameObject::Create(truck.resourceName);
   root->transform()->SetPositionAndRotation(position, rotation);
   if (options.player) root->SetTag("Player");
   out.root = root;
   out.body = root->AddComponent<Rigidbody>();
-  out.body->SetMass(spec.mass);
+  out.body->SetMass(truck.mass);
 
-  const float r = spec.wheelRadius;
+  const float r = truck.wheelRadius;
   const float chassis = r + 0.12f;  // underside of the body above the ground at rest
-  TruckBodyMeshes shape = MakeTruckBody(spec, chassis);
+  TruckBodyMeshes shape = MakeTruckBody(truck, chassis);
 
   // Looks: body paint takes the livery texture, rims their own material.
-  out.bodyMaterial = Lit(Color::White(), spec.resourceName + "Body");
-  out.bodyMaterial->mainTexture = Livery(spec.bodyColor);
+  out.bodyMaterial = Lit(Color::White(), truck.resourceName + "Body");
+  out.bodyMaterial->mainTexture = Livery(truck.bodyColor);
   out.bodyMaterial->vertexColors = false;
-  out.rimMaterial = Lit(spec.rimColor, spec.resourceName + "Rims");
+  out.rimMaterial = Lit(truck.rimColor, truck.resourceName + "Rims");
   out.rimMaterial->vertexColors = false;
   MaterialPtr trim = Lit(Color::White(), "Trim");
   MaterialPtr glass = Lit(Color::White(), "Glass");
@@ -128,11 +128,11 @@ TruckParts BuildTruck(const TruckSpec& spec, const Vector3& position, const Quat
       ->materials = {out.bodyMaterial, trim, glass, lamps};
 
   // Collision: the body block and the cab, on children.
-  const float hw = spec.width * 0.5f, hl = spec.length * 0.5f;
-  Child(root, "BodyCollider", {0, chassis + spec.bodyHeight * 0.5f, 0})
-      ->AddComponent<BoxCollider>(Vector3(spec.width, spec.bodyHeight, spec.length));
-  Child(root, "CabCollider", {0, chassis + spec.bodyHeight + spec.cabHeight * 0.5f, shape.cabCentre.z})
-      ->AddComponent<BoxCollider>(Vector3(spec.width * 0.95f, spec.cabHeight, spec.cabLength));
+  const float hw = truck.width * 0.5f, hl = truck.length * 0.5f;
+  Child(root, "BodyCollider", {0, chassis + truck.bodyHeight * 0.5f, 0})
+      ->AddComponent<BoxCollider>(Vector3(truck.width, truck.bodyHeight, truck.length));
+  Child(root, "CabCollider", {0, chassis + truck.bodyHeight + truck.cabHeight * 0.5f, shape.cabCentre.z})
+      ->AddComponent<BoxCollider>(Vector3(truck.width * 0.95f, truck.cabHeight, truck.cabLength));
 
   // Wheels: colliders with their skid sound and smoke, and separate models with rims.
   auto* car = root->AddComponent<Car_Controller>();
@@ -142,15 +142,15 @@ TruckParts BuildTruck(const TruckSpec& spec, const Vector3& position, const Quat
   MeshData tyre = MakeTyre(r, tyreWidth), rim = MakeRim(r * 0.62f, tyreWidth);
   MaterialPtr rubber = Lit(Color::White(), "Tyre");
   for (int i = 0; i < 4; ++i) {
-    float x = (i % 2 == 0 ? -0.5f : 0.5f) * spec.trackWidth;
-    float z = (i < 2 ? 0.5f : -0.5f) * spec.wheelbase;
-    GameObject* wcObj = Child(root, std::string(names[i]) + "_WheelCollider", {x, WheelMountHeight(spec), z});
+    float x = (i % 2 == 0 ? -0.5f : 0.5f) * truck.trackWidth;
+    float z = (i < 2 ? 0.5f : -0.5f) * truck.wheelbase;
+    GameObject* wcObj = Child(root, std::string(names[i]) + "_WheelCollider", {x, WheelMountHeight(truck), z});
     auto* wc = wcObj->AddComponent<WheelCollider>();
     wc->radius = r;
     wc->suspensionDistance = kTravel;
     wc->suspensionSpring.targetPosition = 0.5f;
-    wc->forwardFriction.stiffness = spec.grip;
-    wc->sidewaysFriction.stiffness = spec.grip;
+    wc->forwardFriction.stiffness = truck.grip;
+    wc->sidewaysFriction.stiffness = truck.grip;
     wcObj->AddComponent<Wheels>();
     if (options.sounds) {
       auto* skid = wcObj->AddComponent<AudioSource>();
@@ -201,7 +201,7 @@ TruckParts BuildTruck(const TruckSpec& spec, const Vector3& position, const Quat
   }
 
   // The driver, and the steering wheel in front of him.
-  out.personMaterial = Lit(Color::Bytes(230, 120, 40), spec.resourceName + "Driver");
+  out.personMaterial = Lit(Color::Bytes(230, 120, 40), truck.resourceName + "Driver");
   MeshData person;
   person.AddBox(shape.cabCentre + Vector3(0, 0.15f, -0.2f), Vector3(0.22f, 0.25f, 0.15f), Color::White());
   person.AddBox(shape.cabCentre + Vector3(0, 0.55f, -0.2f), Vector3(0.12f, 0.13f, 0.12f), Color::Bytes(240, 200, 160));
@@ -218,7 +218,7 @@ TruckParts BuildTruck(const TruckSpec& spec, const Vector3& position, const Quat
     float pitch;
   };
   const Mount views[] = {
-      {"Bonnet", {0, chassis + spec.bodyHeight + 0.35f, hl - 0.9f}, 4},
+      {"Bonnet", {0, chassis + truck.bodyHeight + 0.35f, hl - 0.9f}, 4},
       {"Roof", {0, shape.cabTop + 0.6f, shape.cabCentre.z}, 8},
       {"Cab", shape.cabCentre + Vector3(0, 0.45f, 0.05f), 3},
       {"HighRear", {0, shape.cabTop + 2.6f, -hl - 5.5f}, 15},
@@ -242,15 +242,15 @@ TruckParts BuildTruck(const TruckSpec& spec, const Vector3& position, const Quat
   }
 
   // The truck's figures.
-  car->engineTorque = spec.engineTorque;
-  car->brakeTorque = spec.brakeTorque;
-  car->topSpeed = spec.topSpeed;
-  car->numberOfGears = spec.numberOfGears;
-  car->maxSteerAngle = spec.maxSteerAngle;
-  car->boost = spec.boost;
+  car->engineTorque = truck.engineTorque;
+  car->brakeTorque = truck.brakeTorque;
+  car->topSpeed = truck.topSpeed;
+  car->numberOfGears = truck.numberOfGears;
+  car->maxSteerAngle = truck.maxSteerAngle;
+  car->boost = truck.boost;
   // The controller sets the driven wheels' sideways stiffness to 1 + traction every step:
   // scale it by the truck's grip so the rear tyres differ between trucks as the front do.
-  car->traction = 1.5f * spec.grip - 1;
+  car->traction = 1.5f * truck.grip - 1;
   car->centerOfMass = Vector3(0, chassis + 0.15f, 0.1f);
   car->brakelightGroup = brake;
   car->nitroGroup = nitro;
@@ -259,7 +259,7 @@ TruckParts BuildTruck(const TruckSpec& spec, const Vector3& position, const Quat
   car->controllable = options.controllable;
   car->enableNitro = true;
   car->enableSlipstream = true;
-  car->slipstreamRayHeight = chassis + spec.bodyHeight * 0.5f;
+  car->slipstreamRayHeight = chassis + truck.bodyHeight * 0.5f;
   return out;
 }
 

@@ -4,7 +4,7 @@
 // four wheel colliders and a Car_Controller set to the truck's figures.
 #pragma once
 
-#include "content/truck/truck_spec.h"
+#include "content/truck/truck_settings.h"
 #include "engine/math/quaternion.h"
 #include "engine/render/material.h"
 
@@ -33,10 +33,10 @@ struct TruckParts {
 
 // The truck's origin is the ground point under its middle when it stands at rest, so a
 // spawn point on the road surface (or a little above it) places it on its wheels.
-TruckParts BuildTruck(const TruckSpec& spec, const Vector3& position, const Quaternion& rotation,
+TruckParts BuildTruck(const TruckSettings& truck, const Vector3& position, const Quaternion& rotation,
                       const TruckBuildOptions& options = {});
 
 // Height of the fully compressed wheel centre above the truck's origin (m).
-float WheelMountHeight(const TruckSpec& spec);
+float WheelMountHeight(const TruckSettings& truck);
 
 }  // namespace dm::content

@@ -22,7 +22,7 @@ void Box(MeshData& m, Vector3 lo, Vector3 hi, const Color& c = kWhite) {
 
 }  // namespace
 
-TruckBodyMeshes MakeTruckBody(const TruckSpec& s, float y0) {
+TruckBodyMeshes MakeTruckBody(const TruckSettings& s, float y0) {
   TruckBodyMeshes out;
   const float hw = s.width * 0.5f, hl = s.length * 0.5f;
   const float y1 = y0 + s.bodyHeight;

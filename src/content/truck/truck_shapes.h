@@ -4,7 +4,7 @@
 #pragma once
 
 #include "content/track/mesh_data.h"
-#include "content/truck/truck_spec.h"
+#include "content/truck/truck_settings.h"
 
 namespace dm::content {
 
@@ -18,7 +18,7 @@ struct TruckBodyMeshes {
   float rearZ = 0;    // back of the body
 };
 
-TruckBodyMeshes MakeTruckBody(const TruckSpec& spec, float chassisBottom);
+TruckBodyMeshes MakeTruckBody(const TruckSettings& truck, float chassisBottom);
 // A tyre round the x axis (its width along x), centred on the origin.
 MeshData MakeTyre(float radius, float width);
 // Rim disc with spokes facing +x, centred on the origin.

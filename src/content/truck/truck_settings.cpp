@@ -1,5 +1,5 @@
 // Truck table reader and the showroom statistics formula.
-#include "content/truck/truck_spec.h"
+#include "content/truck/truck_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +23,8 @@ Color ReadColor(const json& row, const char* key, Color fallback) {
   return Color::Bytes(row[key][0].get<int>(), row[key][1].get<int>(), row[key][2].get<int>());
 }
 
-// Fills SPEC from ROW; returns what is wrong, empty when the row is usable.
-std::string ReadRow(const json& row, TruckSpec& s) {
+// Fills TRUCK from ROW; returns what is wrong, empty when the row is usable.
+std::string ReadRow(const json& row, TruckSettings& s) {
   if (!row.is_object()) return "not an object";
   s.resourceName = row.value("resourceName", std::string());
   if (s.resourceName.empty()) return "no resourceName";
@@ -60,7 +60,7 @@ std::string ReadRow(const json& row, TruckSpec& s) {
 }
 }  // namespace
 
-ShowroomStats ComputeShowroomStats(const TruckSpec& s) {
+ShowroomStats ComputeShowroomStats(const TruckSettings& s) {
   ShowroomStats out;
   out.speed = Unit(s.topSpeed, 70, 130);
   float accel = (2 * s.engineTorque / s.wheelRadius + s.boost) / s.mass;
@@ -81,10 +81,10 @@ TruckTableResult ParseTruckTable(const std::string& jsonText) {
   }
   int index = 0;
   for (const json& row : doc["trucks"]) {
-    TruckSpec spec;
-    std::string why = ReadRow(row, spec);
+    TruckSettings truck;
+    std::string why = ReadRow(row, truck);
     if (why.empty()) {
-      out.trucks.push_back(std::move(spec));
+      out.trucks.push_back(std::move(truck));
     } else {
       out.error += Str(out.error.empty() ? "" : "; ", "truck ", index, ": ", why);
     }
@@ -93,13 +93,13 @@ TruckTableResult ParseTruckTable(const std::string& jsonText) {
   return out;
 }
 
-std::vector<TruckSpec> LoadTruckTable() {
+std::vector<TruckSettings> LoadTruckTable() {
   auto path = Resources::AssetPath("trucks.json");
   auto text = Resources::ReadFile(path);
   TruckTableResult r = text ? ParseTruckTable(*text) : TruckTableResult{{}, "cannot read the file"};
   if (!r.error.empty()) Log::Error(Str(path.string(), ": ", r.error, "; those trucks are left out."));
   if (r.trucks.empty()) {
-    TruckSpec fallback;
+    TruckSettings fallback;
     fallback.resourceName = fallback.name = fallback.displayName = "Truck";
     r.trucks.push_back(fallback);
   }

@@ -1,4 +1,4 @@
-// TruckSpec: one row of assets/trucks.json (physical figures, shape and colours of a truck)
+// TruckSettings: one row of assets/trucks.json (physical figures, shape and colours of a truck)
 // and the showroom statistics that follow from the figures.
 #pragma once
 
@@ -11,7 +11,7 @@
 
 namespace dm::content {
 
-struct TruckSpec {
+struct TruckSettings {
   std::string resourceName;  // identifier: shown name, "PlayerVehicle" value, ownership key
   std::string name;          // descriptive name
   std::string displayName;   // showroom name card
@@ -45,15 +45,15 @@ struct ShowroomStats {
   float Overall() const { return (speed + acceleration + handling + braking) / 4; }
 };
 
-ShowroomStats ComputeShowroomStats(const TruckSpec& spec);
+ShowroomStats ComputeShowroomStats(const TruckSettings& truck);
 
 struct TruckTableResult {
-  std::vector<TruckSpec> trucks;
+  std::vector<TruckSettings> trucks;
   std::string error;  // empty when the table was read; rows that fail are left out and named here
 };
 
 TruckTableResult ParseTruckTable(const std::string& jsonText);
 // assets/trucks.json; on a broken file a single default truck, with an error line.
-std::vector<TruckSpec> LoadTruckTable();
+std::vector<TruckSettings> LoadTruckTable();
 
 }  // namespace dm::content
