@@ -2,6 +2,8 @@
 // no GPU) with a chase camera going round the lap, and counts the triangles in view. With
 // --shots DIR it also writes the pictures in docs/: three tracks and the six trucks.
 // The closing line is the slowest track's average frame time.
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -45,6 +47,7 @@ double RenderFrame(SdlWindow* window) {
   window->PumpEvents();
   Engine::Get().Frame(1.0 / 60.0);
   window->SwapBuffers();
+  glFinish();  // the software renderer works lazily: count the drawing, not just the calls
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 

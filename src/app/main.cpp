@@ -2,6 +2,7 @@
 // the scenes, then runs in a window, headless, or through a scenario file.
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,13 +39,33 @@ bool ApplySetting(const std::string& pair) {
   return true;
 }
 
+// Why no desktop window can be had, for the line that says which kind of run follows.
+std::string NoDisplayReason() {
+  if (const char* driver = std::getenv("SDL_VIDEODRIVER");
+      driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+    return dm::Str("SDL_VIDEODRIVER is '", driver, "'");
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return "DISPLAY and WAYLAND_DISPLAY are not set";
+  return "the display cannot be used";
+}
+
+// Without a display the two kinds of run differ a lot (one draws, one does not), so the
+// log says which one this is and how to get the other.
 bool WantsWindow(const dm::app::RunOptions& o) {
   if (!o.scenario.empty()) return false;
-  if (!o.screenshot.empty()) return true;  // screenshots render even without a display
-  if (o.headless) return false;
-  if (!dm::app::DisplayAvailable()) {
-    dm::Log::Warning("No display found (DISPLAY and WAYLAND_DISPLAY are not set): running headless. "
-                     "Pass --headless to say so, or run under a desktop session or xvfb-run.");
+  if (o.headless && o.screenshot.empty()) return false;
+  const bool display = dm::app::DisplayAvailable();
+  if (!o.screenshot.empty()) {
+    // Screenshots render even without a display.
+    if (!display) {
+      dm::Log::Info(dm::Str("No display (", NoDisplayReason(), "): --screenshot opens a window on the offscreen "
+                            "video driver and draws every frame; without --screenshot the run would be headless."));
+    }
+    return true;
+  }
+  if (!display) {
+    dm::Log::Warning(dm::Str("No display (", NoDisplayReason(), "): running headless, nothing is drawn. "
+                             "Pass --headless to say so, --screenshot FILE to draw on the offscreen video driver, "
+                             "or run under a desktop session or xvfb-run."));
     return false;
   }
   return true;

@@ -67,7 +67,8 @@ int RunWindowed(const RunOptions& options) {
   Engine& engine = Engine::Get();
   const bool fixedStep = options.frameTime > 0;
   using Clock = std::chrono::steady_clock;
-  Clock::time_point last = Clock::now();
+  const Clock::time_point start = Clock::now();
+  Clock::time_point last = start;
   long frame = 0;
   double elapsed = 0;
   bool shotRequested = false;
@@ -104,7 +105,11 @@ int RunWindowed(const RunOptions& options) {
       code = 1;
     }
   }
-  Log::Info(Str("Window run ended after ", frame, " frames (", elapsed, " s)."));
+  // Wall clock beside frame time: with a fixed step the two differ, and only the wall
+  // clock says how fast frames were drawn.
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  Log::Info(Str("Window run ended after ", frame, " frames (", elapsed, " s of frame time; drawn in ", wall, " s, ",
+                wall > 0 ? frame / wall : 0.0, " frames per second)."));
   SdlWindow::RemoveEventListener(f12);
   SdlWindow::Close();
   return code;

@@ -52,7 +52,24 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
 }
 
 GlRenderer::~GlRenderer() {
+  for (GLsync& fence : frameFences_) {
+    if (fence) glDeleteSync(fence);
+  }
   if (gl_.emptyVao) glDeleteVertexArrays(1, &gl_.emptyVao);
+}
+
+void GlRenderer::WaitForFrameTwoBack() {
+  GLsync& fence = frameFences_[frames_ % kFramesInFlight];
+  if (!fence) return;
+  // A second at a time, flushing first so the fence is sure to be reached; a driver that
+  // never signals (a lost device) is given up on after a few seconds rather than hanging.
+  constexpr GLuint64 kSecond = 1'000'000'000;
+  for (int tries = 0; tries < 5; ++tries) {
+    const GLenum r = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+    if (r != GL_TIMEOUT_EXPIRED) break;
+  }
+  glDeleteSync(fence);
+  fence = nullptr;
 }
 
 bool GlRenderer::Init(std::string* error) {
@@ -67,6 +84,7 @@ bool GlRenderer::Init(std::string* error) {
 
 void GlRenderer::OnRender() {
   gl_.frame = ++frames_;
+  WaitForFrameTwoBack();
   gl_.drawCalls = 0;
   gl_.state.Reset();
   glDisable(GL_DEPTH_TEST);
@@ -96,6 +114,7 @@ void GlRenderer::OnRender() {
 
   stats_ = plan_.stats;
   stats_.drawCalls = gl_.drawCalls;
+  frameFences_[frames_ % kFramesInFlight] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   FinishScreenshot();
   if (frames_ % 60 == 0) {
     gl_.cache.Sweep(frames_);

@@ -28,6 +28,13 @@ class GlRenderer final : public Renderer {
  private:
   GlRenderer() = default;
   bool Init(std::string* error);
+  // Waits until the frame two before this one has been drawn, so at most two are queued.
+  void WaitForFrameTwoBack();
+
+  // Drivers that do not block on swap (the offscreen one, some without vsync) would
+  // otherwise queue frames and their memory without limit; one fence per frame in flight.
+  static constexpr int kFramesInFlight = 2;
+  GLsync frameFences_[kFramesInFlight] = {};
 
   GlContext gl_;
   GlScenePass scene_;
