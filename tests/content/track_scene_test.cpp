@@ -5,7 +5,6 @@
 #include <map>
 
 #include "content/track/race_scenes.h"
-#include "content/track/trigger_markers.h"
 #include "content/track/track_layout.h"
 #include "content/truck/truck_builder.h"
 #include "engine/core/engine.h"
@@ -19,6 +18,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine_fixture.h"
+#include "race/checkpoint.h"
+#include "race/waypoint_circuit.h"
 
 namespace dm::content {
 namespace {
@@ -42,10 +43,16 @@ TEST_P(RaceSceneTest, TrackObjectsCarryTheirLayersTagsAndMarkers) {
   TrackScene scene = BuildRaceScene(GetParam());
   ASSERT_NE(scene.root, nullptr);
   const TrackGeometry& g = *TrackGeometryFor(GetParam());
-  TrackRecord* rec = scene.record;
+  TrackManager* rec = scene.record;
   ASSERT_TRUE(rec->mPathContainer && rec->SpawnPointObj && rec->MainChecpointkParent && rec->CheckPointObj &&
               rec->SpeedTrapObj && rec->CinematicCamParent && rec->timeTrialStartPoint);
   EXPECT_EQ(rec->mPathContainer->transform()->childCount(), static_cast<int>(g.racingLine.size()));
+  // The route on the path follows the racing line, which cuts the bends a little.
+  auto* route = rec->mPathContainer->GetComponent<WaypointCircuit>();
+  ASSERT_NE(route, nullptr);
+  EXPECT_EQ(route->numPoints, static_cast<int>(g.racingLine.size()));
+  EXPECT_LT(Vec3::Distance(route->GetRoutePosition(0), g.racingLine.front().position), 1e-3f);
+  EXPECT_NEAR(route->Length(), g.line.Length(), 0.05f * g.line.Length());
   EXPECT_GE(rec->SpawnPointObj->transform()->childCount(), 8);
   EXPECT_EQ(rec->CinematicCamParent->transform()->childCount(), static_cast<int>(g.cameraPositions.size()));
   EXPECT_TRUE(rec->CheckPointObj->transform()->IsChildOf(rec->MainChecpointkParent->transform()));
@@ -54,11 +61,11 @@ TEST_P(RaceSceneTest, TrackObjectsCarryTheirLayersTagsAndMarkers) {
   EXPECT_TRUE(scene.finishLine->GetComponent<BoxCollider>()->isTrigger());
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("NitroTrigger").size(), g.nitroTriggers.size());
 
-  auto markers = rec->MainChecpointkParent->GetComponentsInChildren<CheckpointMarker>(true);
+  auto markers = rec->MainChecpointkParent->GetComponentsInChildren<Checkpoint>(true);
   EXPECT_EQ(markers.size(), g.timeCheckpoints.size() + g.speedTraps.size());
-  for (CheckpointMarker* m : markers) {
+  for (Checkpoint* m : markers) {
     bool trap = m->transform()->IsChildOf(rec->SpeedTrapObj->transform());
-    EXPECT_EQ(m->checkpointType, trap ? CheckpointKind::Speedtrap : CheckpointKind::TimeCheckpoint);
+    EXPECT_EQ(m->checkpointType, trap ? Checkpoint::CheckpointType::Speedtrap : Checkpoint::CheckpointType::TimeCheckpoint);
     if (!trap) {
       EXPECT_GT(m->timeToAdd, 0);
     }

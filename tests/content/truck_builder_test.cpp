@@ -2,7 +2,6 @@
 // is there and wired, and a copy made for spawning drives its own wheels.
 #include <gtest/gtest.h>
 
-#include "content/truck/camera_mount_point.h"
 #include "content/truck/truck_builder.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -15,6 +14,7 @@
 #include "engine/render/particle_system.h"
 #include "engine_fixture.h"
 #include "race/car_controller.h"
+#include "race/child_camera_position.h"
 #include "race/wheels.h"
 
 namespace dm::content {
@@ -69,7 +69,7 @@ TEST_F(TruckBuilderTest, HasEveryPartTheControllerCamerasAndShowroomUse) {
   EXPECT_EQ(car->crashSounds.size(), 3u);
 
   std::vector<std::string> mounts;
-  for (CameraMountPoint* m : t.root->GetComponentsInChildren<CameraMountPoint>()) mounts.push_back(m->name());
+  for (ChildCameraPosition* m : t.root->GetComponentsInChildren<ChildCameraPosition>()) mounts.push_back(m->name());
   EXPECT_EQ(mounts, (std::vector<std::string>{"Bonnet", "Roof", "Cab", "HighRear"}));
 
   ASSERT_NE(t.bodyMaterial, nullptr);

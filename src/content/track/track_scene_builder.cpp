@@ -8,13 +8,15 @@
 
 #include "content/track/environment.h"
 #include "content/track/mesh_convert.h"
-#include "content/track/trigger_markers.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "race/brakezone.h"
+#include "race/checkpoint.h"
+#include "race/waypoint_circuit.h"
 
 namespace dm::content {
 namespace {
@@ -90,7 +92,7 @@ TrackScene BuildTrackScene(const TrackGeometry& g) {
   TrackScene out;
   GameObject* root = GameObject::Create("Track_" + g.name);
   out.root = root;
-  TrackRecord* rec = root->AddComponent<TrackRecord>();
+  TrackManager* rec = root->AddComponent<TrackManager>();
   out.record = rec;
 
   MaterialPtr road = TrackMaterial("Road");
@@ -121,7 +123,9 @@ TrackScene BuildTrackScene(const TrackGeometry& g) {
   }
 
   GameObject* path = Child(root, "Path");
-  for (size_t i = 0; i < g.racingLine.size(); ++i) Node(path, Numbered("Node_", i), g.racingLine[i]);
+  std::vector<Ref<GameObject>> nodes;
+  for (size_t i = 0; i < g.racingLine.size(); ++i) nodes.emplace_back(Node(path, Numbered("Node_", i), g.racingLine[i]));
+  path->AddComponent<WaypointCircuit>(std::move(nodes));
   rec->mPathContainer = path;
 
   GameObject* grid = Child(root, "SpawnPoints");
@@ -137,8 +141,9 @@ TrackScene BuildTrackScene(const TrackGeometry& g) {
   auto addGates = [&](GameObject* parent, const std::vector<CheckpointSpot>& spots, const char* stem) {
     for (size_t i = 0; i < spots.size(); ++i) {
       GameObject* t = Trigger(parent, Numbered(stem, i), spots[i].box, "");
-      auto* m = t->AddComponent<CheckpointMarker>();
-      m->checkpointType = spots[i].kind;
+      auto* m = t->AddComponent<Checkpoint>();
+      m->checkpointType = spots[i].kind == CheckpointKind::Speedtrap ? Checkpoint::CheckpointType::Speedtrap
+                                                                     : Checkpoint::CheckpointType::TimeCheckpoint;
       m->timeToAdd = spots[i].timeToAdd;
     }
   };
@@ -157,7 +162,7 @@ TrackScene BuildTrackScene(const TrackGeometry& g) {
   GameObject* brakes = Child(root, "BrakeZones");
   for (size_t i = 0; i < g.brakeZones.size(); ++i) {
     GameObject* z = Trigger(brakes, Numbered("BrakeZone_", i), g.brakeZones[i].box, "");
-    z->AddComponent<BrakezoneMarker>()->targetSpeed = g.brakeZones[i].targetSpeed;
+    z->AddComponent<Brakezone>()->targetSpeed = g.brakeZones[i].targetSpeed;
   }
 
   GameObject* cams = Child(root, "CinematicCameras");

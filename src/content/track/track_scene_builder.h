@@ -4,7 +4,7 @@
 #pragma once
 
 #include "content/track/track_geometry.h"
-#include "content/track/track_record.h"
+#include "race/track_manager.h"
 #include "engine/render/material.h"
 
 namespace dm {
@@ -15,7 +15,7 @@ namespace dm::content {
 
 struct TrackScene {
   GameObject* root = nullptr;  // "Track_" + layout name, carries the record
-  TrackRecord* record = nullptr;
+  TrackManager* record = nullptr;
   GameObject* finishLine = nullptr;
 };
 

@@ -7,7 +7,6 @@
 
 #include "content/sound/game_sounds.h"
 #include "content/track/mesh_convert.h"
-#include "content/truck/camera_mount_point.h"
 #include "content/truck/truck_shapes.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -18,6 +17,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
 #include "race/car_controller.h"
+#include "race/child_camera_position.h"
 #include "race/wheels.h"
 
 namespace dm::content {
@@ -226,7 +226,7 @@ TruckParts BuildTruck(const TruckSettings& truck, const Vector3& position, const
   for (const Mount& m : views) {
     GameObject* mount = Child(mounts, m.name, m.at);
     mount->transform()->SetLocalEulerAngles({m.pitch, 0, 0});
-    mount->AddComponent<CameraMountPoint>();
+    mount->AddComponent<ChildCameraPosition>();
   }
 
   // Sounds.
