@@ -89,7 +89,7 @@ void GlRenderer::OnRender() {
   gl_.state.Reset();
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
-  PlanFrame(plan_);
+  PlanFrame(plan_, Time::frameCount);
   MeshRenderer::lastRenderedFrame = Time::frameCount;
 
   const int sw = Screen::width(), sh = Screen::height();

@@ -3,6 +3,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/component_registry.h"
+#include "engine/render/renderer.h"
 
 namespace dm {
 
@@ -20,6 +21,12 @@ Bounds MeshRenderer::worldBounds() const {
   const Transform* t = transform();
   if (!mesh) return {t ? t->position() : Vector3(0), Vector3(0)};
   return mesh->bounds().Transformed(t->localToWorldMatrix());
+}
+
+bool MeshRenderer::isVisible() const {
+  // Headless, the frame is planned only when something reads it, as this does.
+  if (Renderer* r = Renderer::Current()) r->PlanIfAsked();
+  return visibleFrame_ >= 0 && visibleFrame_ + 1 >= lastRenderedFrame;
 }
 
 void MeshRenderer::OnEnable() { Registry::Add(this); }

@@ -30,8 +30,8 @@ class MeshRenderer : public Component {
   void SetMaterial(MaterialPtr material);
   // The mesh's box in world space (empty box at the object when there is no mesh).
   Bounds worldBounds() const;
-  // True when some camera drew it in the last rendered frame.
-  bool isVisible() const { return visibleFrame_ >= 0 && visibleFrame_ + 1 >= lastRenderedFrame; }
+  // True when some camera drew it in the last rendered frame (or, headless, would have).
+  bool isVisible() const;
 
   void OnEnable() override;
   void OnDisable() override;

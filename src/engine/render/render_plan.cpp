@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/screen.h"
@@ -45,7 +44,7 @@ TexturePtr SoftDot() {
   return t;
 }
 
-void PlanCamera(Camera* cam, CameraPlan& p, RenderStats& stats) {
+void PlanCamera(Camera* cam, CameraPlan& p, RenderStats& stats, long long frame) {
   p.camera = cam;
   p.target = cam->targetTexture.get();
   p.targetWidth = p.target ? p.target->width() : Screen::width();
@@ -82,7 +81,7 @@ void PlanCamera(Camera* cam, CameraPlan& p, RenderStats& stats) {
       continue;
     }
     ++stats.renderersVisible;
-    r->MarkVisible(Time::frameCount);
+    r->MarkVisible(frame);
     const Matrix4& model = r->transform()->localToWorldMatrix();
     const float dist = distanceTo(box.center);
     const Mesh* mesh = r->mesh.get();
@@ -216,7 +215,7 @@ int CameraDrawCalls(const CameraPlan& c) {
   return calls;
 }
 
-void PlanFrame(FramePlan& plan) {
+void PlanFrame(FramePlan& plan, long long frame) {
   plan.cameras.clear();
   plan.stats = {};
   std::vector<Camera*> cams(Camera::allCameras().begin(), Camera::allCameras().end());
@@ -228,7 +227,7 @@ void PlanFrame(FramePlan& plan) {
   for (Camera* cam : cams) {
     if (cam->pixelWidth() <= 0 || cam->pixelHeight() <= 0) continue;
     plan.cameras.emplace_back();
-    PlanCamera(cam, plan.cameras.back(), plan.stats);
+    PlanCamera(cam, plan.cameras.back(), plan.stats, frame);
   }
   plan.stats.cameras = static_cast<int>(plan.cameras.size());
   const auto& quads = UiDrawList::Current().quads();

@@ -21,24 +21,38 @@ std::unique_ptr<Renderer>& Slot() {
   return current;
 }
 
-// Plans every frame like a window would, so stats and culling match, and draws nothing.
+// Draws nothing, and plans a frame (culling, sorting, batching) only when something reads
+// the plan: stats or a renderer's visibility. Culling a whole scene for every camera each
+// frame was a fifth of a headless run's time, and most runs never look. The plan is the one
+// a window would make for the scene as it stands when first read after the frame.
 class NullRenderer final : public Renderer {
  public:
   bool drawsPixels() const override { return false; }
   void OnRender() override {
-    detail::PlanFrame(plan_);
-    stats_ = plan_.stats;
     ++frames_;
-    MeshRenderer::lastRenderedFrame = Time::frameCount;
+    renderedAt_ = Time::frameCount;
+    MeshRenderer::lastRenderedFrame = renderedAt_;
     if (!pendingScreenshot_.empty()) {
       Log::Warning(Str("No screenshot written to '", pendingScreenshot_.string(),
                        "': the headless renderer draws no picture. Run with a window (or --screenshot) for one."));
       pendingScreenshot_.clear();
     }
   }
+  void PlanIfAsked() override { LastFrameStats(); }
+
+ protected:
+  const RenderStats& LastFrameStats() const override {
+    if (plannedFrame_ != frames_) {
+      plannedFrame_ = frames_;
+      detail::PlanFrame(plan_, renderedAt_);
+    }
+    return plan_.stats;
+  }
 
  private:
-  detail::FramePlan plan_;
+  mutable detail::FramePlan plan_;
+  mutable long long plannedFrame_ = 0;  // frames_ when plan_ was made; none before the first
+  long long renderedAt_ = 0;            // Time::frameCount of the last frame
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Renderer: the engine system that draws each frame (OnRender): cameras in depth order,
 // opaque then transparent, sky, particles, skid strips, 3D text, image effects, then the UI
 // draw list. Two kinds: OpenGL (needs the window's context) and the null renderer of
-// headless runs, which walks the same scene and counts what it would draw, with no GL.
+// headless runs, which plans the same frame when asked (stats, visibility), with no GL.
 #pragma once
 
 #include <cstdint>
@@ -54,7 +54,10 @@ class Renderer : public EngineSystem {
   static void Uninstall();
 
   virtual bool drawsPixels() const = 0;
-  const RenderStats& stats() const { return stats_; }
+  // What the last frame drew. The null renderer plans its frame only when this is read.
+  const RenderStats& stats() const { return LastFrameStats(); }
+  // Makes sure the last frame's plan exists (the null renderer makes it on demand).
+  virtual void PlanIfAsked() {}
   long long framesRendered() const { return frames_; }
 
   // Writes the next rendered frame to PATH as PNG (after that frame's UI). The null
@@ -71,6 +74,8 @@ class Renderer : public EngineSystem {
 
  protected:
   Renderer() = default;
+  // The figures behind stats(); a renderer that plans lazily brings them up to date here.
+  virtual const RenderStats& LastFrameStats() const { return stats_; }
   // Writes the pending screenshot; called by a drawing renderer after a frame.
   void FinishScreenshot();
   RenderStats stats_;

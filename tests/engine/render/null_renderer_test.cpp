@@ -60,6 +60,24 @@ TEST_F(NullRenderer, PlansExactlyTheDrawsTheOpenGlRendererMakes) {
 
 class HeadlessRender : public EngineTest {};
 
+TEST_F(HeadlessRender, PlansOnlyWhenAskedAndAnswersVisibilityForTheLastFrame) {
+  Renderer* r = Renderer::InstallNull();
+  BuildMixedScene();
+  MeshRenderer* behind = GameObject::Find("BehindTheCamera")->GetComponent<MeshRenderer>();
+  MeshRenderer* ball = GameObject::Find("Ball")->GetComponent<MeshRenderer>();
+  Frames(2);
+  // Visibility is read before stats: reading it must plan the frame that was just run.
+  EXPECT_TRUE(ball->isVisible());
+  EXPECT_FALSE(behind->isVisible());
+  EXPECT_EQ(r->stats().renderersCulled, 1);
+  // The ball moves behind the camera: the plan read after the next frames sees that.
+  ball->transform()->SetPosition({0, 0, -40});
+  Frames(2);
+  EXPECT_EQ(r->stats().renderersCulled, 2);
+  EXPECT_FALSE(ball->isVisible());
+  UiDrawList::Current().Clear();
+}
+
 TEST_F(HeadlessRender, RunsTheSceneWithoutGlAndRefusesScreenshotsOutLoud) {
   Renderer* r = Renderer::InstallNull();
   BuildMixedScene();
