@@ -50,7 +50,7 @@ class Car_Controller : public Component, public VehicleInput {
   float maxSteerAngle = 30;       // largest front steer angle (degrees)
   float topSpeed = 150;           // forward limit; raised while nitro burns
   float boost = 100;              // extra forward force while accelerating below the limit (N)
-  float currentSpeed = 0;         // whole number in the display unit
+  float currentSpeed = 0;         // whole number in the display unit, as of the last frame (shown, not used by the step)
   float maxReverseSpeed = 75;
   float currentSteerAngle = 0;    // steer angle allowed at the current speed (degrees)
   float brakeForce = 15000;       // body force whenever the brake is on, whatever its amount (N)
@@ -76,7 +76,7 @@ class Car_Controller : public Component, public VehicleInput {
   bool reversing = false;     // backing up under the brake input
   bool enableSlipstream = true;
   bool enableNitro = true;
-  bool onPenaltySurface = false;  // the rear-right wheel has touched a penalty surface
+  bool onPenaltySurface = false;  // the rear-right wheel stands on a penalty surface
   Ref<GameObject> brakelightGroup;  // optional
   Ref<GameObject> steeringWheel;    // optional cab model
   float speedLimit = 0;             // topSpeed or maxReverseSpeed
@@ -140,6 +140,7 @@ class Car_Controller : public Component, public VehicleInput {
   // Motor torque on the driven axle.
   void SetDrivenMotorTorque(float torque);
   WheelCollider* DrivenWheel(int side) const;  // 0 left, 1 right
+  WheelCollider* UndrivenWheel(int side) const;
   bool ready_ = false;  // the required parts were found at Start
 };
 

@@ -40,6 +40,11 @@ WheelCollider* Car_Controller::DrivenWheel(int side) const {
   return wheelcolliderList[index].Get();
 }
 
+WheelCollider* Car_Controller::UndrivenWheel(int side) const {
+  const int index = (_propulsion == Propulsion::FWD ? 2 : 0) + side;
+  return wheelcolliderList[index].Get();
+}
+
 void Car_Controller::SetDrivenMotorTorque(float torque) {
   DrivenWheel(0)->motorTorque = torque;
   DrivenWheel(1)->motorTorque = torque;
@@ -57,7 +62,10 @@ void Car_Controller::FixedUpdate() {
 void Car_Controller::Drive() {
   if (!controllable) return;
 
-  if (currentSpeed <= speedLimit) {
+  // The step reads the speed from the body now: the frame's `currentSpeed` is as old as the
+  // last frame, which would make the physics depend on the frame rate.
+  const float speed = CalculateSpeed();
+  if (speed <= speedLimit) {
     SetDrivenMotorTorque(reversing ? -engineTorque * brakeInput : engineTorque * motorInput);
   }
   Brake();
@@ -65,7 +73,7 @@ void Car_Controller::Drive() {
   Traction();
 
   // Less lock as the speed rises: full at rest, half from twice the top speed up.
-  const float t = topSpeed > 0 ? Maths::Clamp01(currentSpeed / (2 * topSpeed)) : 1.0f;
+  const float t = topSpeed > 0 ? Maths::Clamp01(speed / (2 * topSpeed)) : 1.0f;
   currentSteerAngle = maxSteerAngle + (maxSteerAngle * 0.5f - maxSteerAngle) * t;
   const float steer = Maths::Clamp(currentSteerAngle * steerInput, -maxSteerAngle, maxSteerAngle);
   wheelcolliderList[0]->steerAngle = steer;
@@ -86,7 +94,7 @@ void Car_Controller::Drive() {
     wheel->SetRotation(Quat::Lerp(wheel->rotation(), target, 5 * Time::fixedDeltaTime));
   }
 
-  if (currentSpeed < speedLimit && motorInput > 0) rigid->AddForce(transform()->forward() * boost);
+  if (speed < speedLimit && motorInput > 0) rigid->AddForce(transform()->forward() * boost);
 
   if (enableSlipstream) Slipstream();
   if (enableNitro) Nitro();
@@ -99,6 +107,9 @@ void Car_Controller::Brake() {
     for (int side = 0; side < 2; ++side) {
       DrivenWheel(side)->brakeTorque = brakeInput * brakeTorque;
       DrivenWheel(side)->motorTorque = 0;
+      // The undriven axle has no service brake; on a front-driven truck that is the rear,
+      // which would otherwise keep the last handbrake torque once the handbrake is let go.
+      UndrivenWheel(side)->brakeTorque = 0;
     }
   } else {
     for (auto& wheel : wheelcolliderList) wheel->brakeTorque = 0;
@@ -155,7 +166,7 @@ void Car_Controller::Slipstream() {
   GameObject* hitObject = hit.collider ? hit.collider->gameObject() : hit.gameObject;
   if (!hitObject || hitObject->layer() == LayerMask::kIgnoreCollision) return;
   const bool racer = hitObject->transform()->root()->gameObject()->GetComponent<Statistics>() != nullptr;
-  if (racer && currentSpeed > kSlipstreamMinSpeed && motorInput > 0) {
+  if (racer && CalculateSpeed() > kSlipstreamMinSpeed && motorInput > 0) {
     rigid->AddForce(forward * slipstreamStrength, ForceMode::Acceleration);
   }
 }
@@ -199,7 +210,7 @@ void Car_Controller::Nitro() {
 }
 
 void Car_Controller::SpeedLimiter() {
-  if (currentSpeed <= speedLimit) return;
+  if (CalculateSpeed() <= speedLimit) return;
   const Vector3 direction = Vec3::Normalized(rigid->velocity());
   rigid->SetVelocity(direction * (speedLimit / SpeedFactor()));
   SetDrivenMotorTorque(0);
@@ -235,7 +246,7 @@ void Car_Controller::StabilizerBars() {
     rearGrounded = leftGrounded && rightGrounded;
   }
   // Turning assist under throttle, once the rear axle has grip.
-  if (rearGrounded && currentSpeed > kTurnAssistMinSpeed) {
+  if (rearGrounded && CalculateSpeed() > kTurnAssistMinSpeed) {
     rigid->AddRelativeTorque(Vector3(0, steerInput * motorInput * kTurnAssistTorque, 0));
   }
 }

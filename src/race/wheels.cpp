@@ -74,10 +74,11 @@ void Wheels::Update() {
   } else {
     wheelHit = WheelHit{};
   }
-  if (wheelHit.collider && wheelHit.collider->sharedMaterial()) {
-    useSkidmarks = true;
-    wheelOnPenaltySurface = true;
-  }
+  // Both flags follow the contact of this frame: one touch of gravel must not leave skid
+  // marks on, and drift points blocked, for the rest of the race.
+  const bool marked = wheelHit.collider && wheelHit.collider->sharedMaterial();
+  useSkidmarks = marked;
+  wheelOnPenaltySurface = marked;
   Emit();
 }
 

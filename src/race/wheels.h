@@ -1,5 +1,5 @@
 // Wheels: the companion of each physics wheel. Produces its skid effects (smoke, skid marks,
-// skid sound) and remembers whether it has touched a penalty surface.
+// skid sound) and reports whether it stands on a penalty surface.
 #pragma once
 
 #include <string>
@@ -28,9 +28,9 @@ class Wheels : public Component {
   int lastSkid = -1;  // section this wheel laid last, -1 for none
   Ref<AudioSource> skidAudioSource;
   bool shouldEmit = false;  // written by the vehicle controller every frame
-  bool wheelOnPenaltySurface = false;  // never cleared once set
+  bool wheelOnPenaltySurface = false;  // the wheel stands on a surface with a physics material now
   Ref<ParticleSystem> particleToEmit;
-  bool useSkidmarks = false;  // the wheel has met a surface with a physics material
+  bool useSkidmarks = false;  // skid marks are laid: the same surface test as the penalty flag
   std::vector<std::string> wheelParticleChildren;
 
   Wheels() = default;

@@ -67,6 +67,24 @@ INSTANTIATE_TEST_SUITE_P(
                       BrakeCase{"FullHandbrake", 0, 1, 6000, false, false}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+TEST_F(CarControllerDrive, AFrontDrivenTruckLetsTheRearGoWhenTheHandbrakeIsReleasedUnderBrake) {
+  TestWorld::CreateGround(2000, 8);
+  RaceTruck t = SpawnTruck(Vector3(0, 0, -500), 0, [](Car_Controller& c) { c._propulsion = Car_Controller::Propulsion::FWD; });
+  Steps(1);
+  Launch(t, 15);
+  t.controller->brakeInput = 0.5f;
+  t.controller->handbrakeInput = 1;
+  Steps(3);
+  ASSERT_FLOAT_EQ(t.truck.wheels[2]->brakeTorque, 6000);
+  t.controller->handbrakeInput = 0;
+  Steps(1);
+  ASSERT_FALSE(t.controller->reversing);
+  EXPECT_FLOAT_EQ(t.truck.wheels[0]->brakeTorque, 1000) << "the driven front brakes";
+  EXPECT_FLOAT_EQ(t.truck.wheels[1]->brakeTorque, 1000);
+  EXPECT_FLOAT_EQ(t.truck.wheels[2]->brakeTorque, 0) << "the undriven rear keeps no handbrake";
+  EXPECT_FLOAT_EQ(t.truck.wheels[3]->brakeTorque, 0);
+}
+
 TEST_F(CarControllerDrive, WithNoInputA250NewtonForceActsAgainstTheRollingAboveOneMetrePerSecond) {
   TestWorld::CreateGround(2000, 8);
   // The controlled truck against an uncontrolled twin beside it: the difference in
@@ -138,7 +156,8 @@ TEST_F(CarControllerDrive, SteeringLockNarrowsWithSpeed) {
   };
   for (const Case& k : {Case{0, 1, 30, 30}, Case{0, -1, 30, -30}, Case{150, 1, 22.5f, 22.5f},
                         Case{300, 0.5f, 15, 7.5f}, Case{400, -1, 15, -15}}) {
-    c.currentSpeed = k.speed;
+    // The step reads the speed off the body, not the frame's display value.
+    t.body()->SetVelocity(t.root()->transform()->forward() * (k.speed / c.SpeedFactor()));
     c.steerInput = k.steer;
     c.Drive();
     EXPECT_FLOAT_EQ(c.currentSteerAngle, k.lock) << "speed " << k.speed;

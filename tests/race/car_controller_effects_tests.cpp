@@ -205,19 +205,28 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, WheelSkids,
                                            SkidCase{"NoSurfaceTable", false, true}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST_F(CarControllerEffects, APenaltySurfaceOnceTouchedStaysAndOnlyTheRearRightWheelCounts) {
+TEST_F(CarControllerEffects, APenaltySurfaceLastsAsLongAsTheContactAndOnlyTheRearRightWheelCounts) {
   GameObject* ground = TestWorld::CreateGround();
   ground->GetComponent<MeshCollider>()->SetSharedMaterial(std::make_shared<PhysicsMaterial>());
   CreateSkidScene();
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
   Steps(3);
   EXPECT_TRUE(t.controller->onPenaltySurface);
-  for (Wheels* w : t.wheels) EXPECT_TRUE(w->wheelOnPenaltySurface);
+  for (Wheels* w : t.wheels) {
+    EXPECT_TRUE(w->wheelOnPenaltySurface);
+    EXPECT_TRUE(w->useSkidmarks);
+  }
 
+  // Off the marked surface: neither the penalty nor the skid marks stay behind.
   ground->GetComponent<MeshCollider>()->SetSharedMaterial(nullptr);
   Steps(3);
-  EXPECT_TRUE(t.controller->onPenaltySurface) << "never cleared during the race";
+  EXPECT_FALSE(t.controller->onPenaltySurface);
+  for (Wheels* w : t.wheels) {
+    EXPECT_FALSE(w->wheelOnPenaltySurface);
+    EXPECT_FALSE(w->useSkidmarks);
+  }
 
+  for (Wheels* w : t.wheels) w->wheelOnPenaltySurface = true;
   t.wheels[3]->wheelOnPenaltySurface = false;
   EXPECT_FALSE(t.controller->CheckForPenalty()) << "the other three wheels do not count";
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "race_test.h"
@@ -137,6 +139,63 @@ TEST_F(CarControllerFrame, WheelModelsFollowTheirCollidersEveryFrame) {
     EXPECT_LT(Quat::Angle(t.models[i]->transform()->rotation(), rotation), 0.01f) << "wheel " << i;
   }
 }
+
+
+// Full throttle with a weave, written every physics step so the inputs cannot depend on
+// frames; keeps the body's pose and velocity as each step begins.
+struct WeavingDriver : Component {
+  std::vector<float> trace;
+  void FixedUpdate() override {
+    auto* car = GetComponent<Car_Controller>();
+    car->motorInput = 1;
+    car->steerInput = 0.5f * std::sin(static_cast<float>(Time::fixedStepCount) * 0.05f);
+    const Vector3 p = transform()->position();
+    const Quaternion q = transform()->rotation();
+    const Vector3 v = GetComponent<Rigidbody>()->velocity();
+    trace.insert(trace.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z, v.x, v.y, v.z});
+  }
+};
+
+struct FrameRateCase {
+  const char* name;
+  std::vector<double> frameTimes;  // repeated in turn (s)
+};
+
+class FrameRates : public RaceTest, public ::testing::WithParamInterface<FrameRateCase> {
+ protected:
+  // The trace of STEPS physics steps of a truck weaving into its speed limit, frames
+  // taking FRAMETIMES in turn.
+  std::vector<float> Race(const std::vector<double>& frameTimes, int steps) {
+    TestWorld::CreateGround(2000, 8);
+    WeavingDriver* driver = nullptr;
+    SpawnTruck(Vector3(0, 0, -300), 0, [&](Car_Controller& c) {
+      c.topSpeed = 45;  // the limiter and the narrowing lock both come into play
+      driver = c.gameObject()->AddComponent<WeavingDriver>();
+    });
+    for (size_t i = 0; Time::fixedStepCount <= steps; ++i) Engine::Get().Frame(frameTimes[i % frameTimes.size()]);
+    driver->trace.resize(static_cast<size_t>(steps) * 10);  // a long last frame may run past
+    return driver->trace;
+  }
+};
+
+TEST_P(FrameRates, TheSameRaceGivesTheSamePhysicsAtAnyFrameRate) {
+  constexpr int kSteps = 300;
+  const std::vector<float> headless = Race({1.0 / 60}, kSteps);
+  ASSERT_GT(std::abs(headless[headless.size() - 8] + 300), 30) << "the truck drove";
+  TearDown();
+  SetUp();
+  const std::vector<float> other = Race(GetParam().frameTimes, kSteps);
+  EXPECT_EQ(other, headless) << "the physics must not see how its steps fall into frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FrameRates,
+    ::testing::Values(FrameRateCase{"At144Hz", {1.0 / 144}},
+                      // Frames longer than a step run two steps in one frame: the frame's speed
+                      // is then a step old.
+                      FrameRateCase{"At30Hz", {1.0 / 30}},
+                      FrameRateCase{"UnevenWindowFrames", {0.007, 0.031, 0.016, 0.045, 0.011}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace dm::test
