@@ -118,8 +118,7 @@ int main(int argc, char** argv) {
   config.frameTime = options.frameTime > 0 ? options.frameTime : 1.0 / 60.0;
   config.seed = options.seed;
   dm::Engine& engine = dm::Engine::Init(config);
-  dm::app::PrefsSystem prefsSystem;
-  engine.AddSystem(&prefsSystem);
+  engine.System<dm::app::PrefsSystem>();
   dm::Log::Info(dm::Str("Dustmark starting ", window ? "in a window" : "headless", ", seed ", dm::Random::seed(),
                         ", profile in ", dataDir.string()));
 

@@ -1,12 +1,12 @@
-// The one register of every preference key the game reads or writes, the helpers that
-// build the composed keys, and the stored names of RaceType and AiDifficulty.
+// The one register of every preference key the game reads or writes and the helpers that
+// build the composed keys (the stored names of RaceType and AiDifficulty are in game_names.h).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "frontend/game_types.h"
+#include "game/game_names.h"
 
 namespace dm {
 namespace PrefKeys {
@@ -65,12 +65,5 @@ std::string BestTimeFloatKey(std::string_view raceSceneName);
 std::string LevelRecordKey(int level);
 
 }  // namespace PrefKeys
-
-// Enumerator names as stored under "RaceType" and "AiDifficulty". A value outside the
-// enumeration gives an empty name; an unknown name (exact, case-sensitive) gives none.
-std::string_view RaceTypeName(RaceType type);
-std::optional<RaceType> RaceTypeFromName(std::string_view name);
-std::string_view AiDifficultyName(AiDifficulty difficulty);
-std::optional<AiDifficulty> AiDifficultyFromName(std::string_view name);
 
 }  // namespace dm

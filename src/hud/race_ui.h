@@ -20,7 +20,7 @@ class RaceUI : public Component {
   // Nitro bar mode: false tops the player's tank up every frame until any vehicle burns nitro.
   bool ZeroNitro = true;
 
-  void Awake() override { instance = this; }
+  void Awake() override;
 };
 
 }  // namespace dm

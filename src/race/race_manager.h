@@ -4,7 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "frontend/game_types.h"
+#include "game/game_types.h"
 
 namespace dm {
 

@@ -16,22 +16,11 @@ class SoundManager : public Component {
  public:
   static inline Ref<SoundManager> instance;
 
-  void Awake() override { instance = this; }
+  void Awake() override;
 
   // Plays CLIP once at POSITION as a fully positional sound on an object of its own,
   // which goes when the clip has played.
-  void PlayClip(const AudioClipPtr& clip, const Vector3& position, float volume, float minDistance) {
-    GameObject* shot = GameObject::Create("One shot audio");
-    shot->transform()->SetPosition(position);
-    auto* source = shot->AddComponent<AudioSource>();
-    source->playOnAwake = false;  // played here, once
-    source->spatialBlend = 1;
-    source->clip = clip;
-    source->volume = volume;
-    source->minDistance = minDistance;
-    source->Play();
-    Destroy(shot, clip ? clip->length() : 0.0f);
-  }
+  void PlayClip(const AudioClipPtr& clip, const Vector3& position, float volume, float minDistance);
 };
 
 }  // namespace dm

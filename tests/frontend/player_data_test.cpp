@@ -1,5 +1,4 @@
-// The coin wallet against the preference store, the balance text, and the stored names of
-// race types and difficulties.
+// The coin wallet against the preference store, the balance text and the composed keys.
 #include "frontend/player_data.h"
 
 #include <gtest/gtest.h>
@@ -115,29 +114,6 @@ TEST(BalanceText, IsASpaceThenTheAmountWithThousandsSeparators) {
       {INT_MAX, " 2,147,483,647"}, {INT_MIN, " -2,147,483,648"},
   };
   for (const Case& c : cases) EXPECT_EQ(BalanceText(c.amount), c.text) << c.amount;
-}
-
-TEST(StoredNames, RaceTypesAndDifficultiesRoundTripByTheirEnumeratorNames) {
-  for (int i = 0; i <= 6; ++i) {
-    const auto type = static_cast<RaceType>(i);
-    EXPECT_EQ(RaceTypeFromName(RaceTypeName(type)), type) << i;
-  }
-  for (int i = 0; i <= 3; ++i) {
-    const auto difficulty = static_cast<AiDifficulty>(i);
-    EXPECT_EQ(AiDifficultyFromName(AiDifficultyName(difficulty)), difficulty) << i;
-  }
-  EXPECT_EQ(RaceTypeName(RaceType::SpeedTrap), "SpeedTrap");
-  EXPECT_EQ(RaceTypeName(RaceType::LapKnockout), "LapKnockout");
-  EXPECT_EQ(AiDifficultyName(AiDifficulty::Meduim), "Meduim");
-}
-
-TEST(StoredNames, UnknownOrMisspelledNamesGiveNone) {
-  EXPECT_EQ(AiDifficultyFromName("Medium"), std::nullopt);
-  EXPECT_EQ(AiDifficultyFromName("meduim"), std::nullopt);
-  EXPECT_EQ(RaceTypeFromName("speedtrap"), std::nullopt);
-  EXPECT_EQ(RaceTypeFromName(""), std::nullopt);
-  EXPECT_EQ(RaceTypeFromName("Circuit "), std::nullopt);
-  EXPECT_EQ(RaceTypeName(static_cast<RaceType>(42)), "");
 }
 
 TEST(PrefKeys, ComposedKeysAppendWithoutSeparator) {

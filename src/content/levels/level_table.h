@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/game_types.h"
+#include "game/game_types.h"
 
 namespace dm::content {
 

@@ -9,7 +9,6 @@
 #include "engine/audio/openal_audio_device.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
-#include "engine/core/process_wide.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
@@ -18,26 +17,17 @@
 
 namespace dm {
 
-AudioSystem& AudioSystem::Get() {
-  AudioSystem& s = ProcessWide<AudioSystem>::Instance();
-  if (!s.attached_) s.Attach();
-  return s;
-}
+AudioSystem& AudioSystem::Get() { return Engine::Get().System<AudioSystem>(); }
 
-bool AudioSystem::Attached() {
-  const AudioSystem* s = ProcessWide<AudioSystem>::Find();
-  return s && s->attached_;
-}
+bool AudioSystem::Attached() { return Engine::Current<AudioSystem>() != nullptr; }
 
-// Clips can outlive everything (static sound banks): a destroyed system is never touched.
+// Clips can outlive every engine (static sound banks): with no system there is nothing to tell.
 void AudioSystem::ForgetClip(std::uint64_t clipId) {
-  AudioSystem* s = ProcessWide<AudioSystem>::Find();
-  if (s && s->attached_ && s->device_) s->device_->ForgetClip(clipId);
+  AudioSystem* s = Engine::Current<AudioSystem>();
+  if (s && s->device_) s->device_->ForgetClip(clipId);
 }
 
-void AudioSystem::Attach() {
-  attached_ = true;
-  Engine::Get().AddSystem(this);
+AudioSystem::AudioSystem() {
   std::string mode = Settings::GetString("audio", "auto");
   bool wantDevice = mode == "openal" || (mode != "null" && !Application::isHeadless());
   if (mode != "auto" && mode != "null" && mode != "openal") {
@@ -114,7 +104,6 @@ void AudioSystem::OnShutdown() {
   }
   sources_.clear();
   device_.reset();
-  attached_ = false;
   AudioListener::volume = 1;
 }
 

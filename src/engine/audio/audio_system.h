@@ -1,5 +1,5 @@
-// AudioSystem: the engine's sound backend. It joins the running engine the first time a
-// source plays, picks the device (OpenAL in a window, the silent clock when headless or when
+// AudioSystem: the engine's sound backend, owned by the running engine and made the first
+// time a source plays. It picks the device (OpenAL in a window, the silent clock when headless or when
 // no device opens), and every frame places the sources around the listener.
 //
 // The setting "audio" chooses: "auto" (default), "null" (always silent), "openal"; the
@@ -19,9 +19,9 @@ class AudioSource;
 
 class AudioSystem : public EngineSystem {
  public:
-  // The system of the running engine, joining it (and opening the device) when needed.
+  // The system of the running engine, made (and the device opened) when needed.
   static AudioSystem& Get();
-  // Whether a system is attached to the running engine now.
+  // Whether the running engine has a sound system now.
   static bool Attached();
   // A clip has gone; safe to call at any time.
   static void ForgetClip(std::uint64_t clipId);
@@ -40,12 +40,12 @@ class AudioSystem : public EngineSystem {
   void OnShutdown() override;
 
  private:
-  void Attach();
+  friend class Engine;
+  AudioSystem();
   VoiceParams ParamsFor(const AudioSource& source, float volumeScale) const;
 
   std::unique_ptr<AudioDevice> device_;
   std::vector<AudioSource*> sources_;
-  bool attached_ = false;
 };
 
 }  // namespace dm

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <stdexcept>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -11,44 +13,61 @@
 
 namespace dm {
 namespace {
-Engine* gEngine = nullptr;
 constexpr double kInvokeSlack = 1e-6;
+std::size_t gSystemSlots = 0;
 }  // namespace
 
+std::size_t detail::NextSystemSlot() { return gSystemSlots++; }
+
 Engine& Engine::Init(const EngineConfig& config) {
-  if (gEngine) Shutdown();
-  gEngine = new Engine();
-  gEngine->config_ = config;
+  if (current_) Shutdown();
+  current_ = new Engine();
+  current_->config_ = config;
   Time::Reset();
   SceneManager::ResetRuntime();
   Random::InitState(config.seed);
-  return *gEngine;
+  return *current_;
 }
 
 void Engine::Shutdown() {
-  if (!gEngine) return;
-  Engine* e = gEngine;
+  if (!current_) return;
+  Engine* e = current_;
   for (auto& o : e->objects_) o->persistent_ = false;
   e->DestroySceneObjects();
-  // A copy: systems forget themselves while shutting down.
+  // Every system hears it while all the others still exist; then they go, newest first,
+  // because a later system may lean on an earlier one.
   for (EngineSystem* s : std::vector<EngineSystem*>(e->systems_)) s->OnShutdown();
-  gEngine = nullptr;
+  for (auto it = e->systems_.rbegin(); it != e->systems_.rend(); ++it) {
+    for (auto& owned : e->owned_) {
+      if (owned.get() == *it) owned.reset();
+    }
+  }
+  e->systems_.clear();
+  current_ = nullptr;
   delete e;
 }
 
 Engine& Engine::Get() {
-  if (!gEngine) Init();
-  return *gEngine;
+  if (!current_) {
+    static const char* kMessage = "The engine was used before Engine::Init: start one with Engine::Init first.";
+    Log::Error(kMessage);
+    throw std::logic_error(kMessage);
+  }
+  return *current_;
 }
 
-bool Engine::Running() { return gEngine != nullptr; }
+bool Engine::Running() { return current_ != nullptr; }
 
-void Engine::AddSystem(EngineSystem* system) {
-  if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
-}
-
-void Engine::RemoveSystem(EngineSystem* system) {
-  systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+void Engine::Adopt(std::size_t slot, std::unique_ptr<EngineSystem> system) {
+  if (slot >= owned_.size()) owned_.resize(slot + 1);
+  if (EngineSystem* old = owned_[slot].get()) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), old), systems_.end());
+  }
+  // The slot holds the new system before the old one is destroyed: a destructor that asks
+  // for its kind finds the replacement, not itself.
+  std::unique_ptr<EngineSystem> previous = std::exchange(owned_[slot], std::move(system));
+  if (owned_[slot]) systems_.push_back(owned_[slot].get());
+  previous.reset();
 }
 
 void Engine::Step(int frames) {

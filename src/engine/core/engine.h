@@ -1,9 +1,12 @@
 // Engine: owns every scene object and runs the frame in a fixed order:
 // input; fixed steps (FixedUpdate, physics, physics notices) as many as the game time holds;
 // Update; routines; delayed calls; LateUpdate; render; end of frame (deferred destruction,
-// scene load, preference commit).
+// scene load, preference commit). It also owns its systems (physics, UI, audio, input, tweens,
+// the renderer, preference commits): they are made on first use through System<T>() and
+// destroyed with the engine, so nothing of one engine survives into the next.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,14 +24,58 @@ struct EngineConfig {
   std::uint32_t seed = 0;         // random source seed; 0 picks one from the clock
 };
 
+namespace detail {
+std::size_t NextSystemSlot();
+// One small number per system type, handed out on first use: the index of its slot.
+template <class T>
+std::size_t SystemSlot() {
+  static const std::size_t slot = NextSystemSlot();
+  return slot;
+}
+}  // namespace detail
+
 class Engine {
  public:
   // Starts a fresh engine (clock, objects, routines, delayed calls); scene registrations stay.
   static Engine& Init(const EngineConfig& config = {});
-  // Destroys every object (OnDisable, OnDestroy), tells the systems, clears state.
+  // Destroys every object (OnDisable, OnDestroy), tells the systems (OnShutdown), then
+  // destroys them, newest first, and clears the clock.
   static void Shutdown();
+  // The running engine. With none running this is a programming error: it logs what to do
+  // and throws std::logic_error (it never starts an engine of its own).
   static Engine& Get();
   static bool Running();
+
+  // ---- systems ----
+  // The engine's system of type T, made and joined to the frame on first use.
+  template <class T>
+  T& System() {
+    if (T* s = FindSystem<T>()) return *s;
+    return InstallSystem<T>(std::unique_ptr<T>(new T()));
+  }
+  // The engine's T, or null when it has none yet; never makes one.
+  template <class T>
+  T* FindSystem() const {
+    const std::size_t slot = detail::SystemSlot<T>();
+    return slot < owned_.size() ? static_cast<T*>(owned_[slot].get()) : nullptr;
+  }
+  // The running engine's T, or null when no engine runs or it has none (for static fronts).
+  template <class T>
+  static T* Current() {
+    return current_ ? current_->FindSystem<T>() : nullptr;
+  }
+  // Makes SYSTEM the engine's T (T may be a base such as Renderer), destroying the one before.
+  template <class T>
+  T& InstallSystem(std::unique_ptr<T> system) {
+    T& s = *system;
+    Adopt(detail::SystemSlot<T>(), std::move(system));
+    return s;
+  }
+  // Destroys the engine's T now, if it has one.
+  template <class T>
+  void DestroySystem() {
+    Adopt(detail::SystemSlot<T>(), nullptr);
+  }
 
   const EngineConfig& config() const { return config_; }
 
@@ -38,9 +85,6 @@ class Engine {
   void Step(int frames = 1);
   // Frames until SECONDS of real (unscaled) time have passed at the fixed frame time.
   void Advance(double seconds);
-
-  void AddSystem(EngineSystem* system);
-  void RemoveSystem(EngineSystem* system);
 
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -92,6 +136,7 @@ class Engine {
   };
 
   Engine() = default;
+  void Adopt(std::size_t slot, std::unique_ptr<EngineSystem> system);
   // By index: a system may register another while being called.
   template <class F>
   void EachSystem(F&& f) {
@@ -110,7 +155,9 @@ class Engine {
 
   EngineConfig config_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<EngineSystem*> systems_;
+  static inline Engine* current_ = nullptr;
+  std::vector<std::unique_ptr<EngineSystem>> owned_;  // by system slot
+  std::vector<EngineSystem*> systems_;                // frame order: the order they were made
   std::vector<Component*> updates_, fixedUpdates_, lateUpdates_, startQueue_;
   std::vector<PendingInvoke> invokes_;
   std::vector<std::unique_ptr<RunningRoutine>> routines_;

@@ -2,31 +2,17 @@
 #include "engine/input/input_system.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/process_wide.h"
 #include "engine/core/time.h"
 #include "engine/input/sdl_input.h"
 
 namespace dm {
 
-InputSystem& InputSystem::Get() {
-  InputSystem& s = ProcessWide<InputSystem>::Instance();
-  if (!s.attached_) s.Attach();
-  return s;
-}
+InputSystem& InputSystem::Get() { return Engine::Get().System<InputSystem>(); }
 
-bool InputSystem::Attached() {
-  const InputSystem* s = ProcessWide<InputSystem>::Find();
-  return s && s->attached_;
-}
+bool InputSystem::Attached() { return Engine::Current<InputSystem>() != nullptr; }
 
+InputSystem::InputSystem() = default;
 InputSystem::~InputSystem() = default;
-
-void InputSystem::Attach() {
-  attached_ = true;
-  state_ = InputState{};
-  releases_.clear();
-  Engine::Get().AddSystem(this);
-}
 
 void InputSystem::ConnectWindow() { SdlInput::Connect(); }
 
@@ -52,7 +38,6 @@ void InputSystem::OnFrameStart() {
 }
 
 void InputSystem::OnShutdown() {
-  attached_ = false;
   state_ = InputState{};
   releases_.clear();
 }

@@ -1,5 +1,5 @@
-// InputSystem: the engine's input backend. It joins the running engine the first time
-// input is read or scripted, and at the start of every frame latches the events that came
+// InputSystem: the engine's input backend, owned by the running engine and made the first
+// time input is read or scripted. At the start of every frame it latches the events that came
 // since the last one (scripted releases first), so the whole frame sees one input state.
 #pragma once
 
@@ -37,6 +37,8 @@ class InputSystem : public EngineSystem {
   ~InputSystem() override;
 
  private:
+  friend class Engine;
+  InputSystem();
   struct Release {
     KeyCode key;
     double seconds;
@@ -44,11 +46,8 @@ class InputSystem : public EngineSystem {
     bool seen = false;  // a latch has shown the press
   };
 
-  void Attach();
-
   InputState state_;
   std::vector<Release> releases_;
-  bool attached_ = false;
 };
 
 }  // namespace dm

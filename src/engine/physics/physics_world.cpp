@@ -19,7 +19,6 @@
 namespace dm {
 namespace {
 
-PhysicsWorld* gWorld = nullptr;
 
 using Combine = PhysicsMaterial::Combine;
 
@@ -91,15 +90,9 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 
 // ---- life of the world ----
 
-PhysicsWorld* PhysicsWorld::Current() { return gWorld; }
+PhysicsWorld* PhysicsWorld::Current() { return Engine::Current<PhysicsWorld>(); }
 
-PhysicsWorld& PhysicsWorld::Get() {
-  if (!gWorld) {
-    gWorld = new PhysicsWorld();
-    Engine::Get().AddSystem(gWorld);
-  }
-  return *gWorld;
-}
+PhysicsWorld& PhysicsWorld::Get() { return Engine::Get().System<PhysicsWorld>(); }
 
 PhysicsWorld::PhysicsWorld() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
@@ -135,12 +128,6 @@ PhysicsWorld::~PhysicsWorld() {
     w->world = nullptr;
     w->body = nullptr;
   }
-  if (gWorld == this) gWorld = nullptr;
-}
-
-void PhysicsWorld::OnShutdown() {
-  if (Engine::Running()) Engine::Get().RemoveSystem(this);
-  delete this;
 }
 
 // ---- registration ----

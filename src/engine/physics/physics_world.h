@@ -1,5 +1,5 @@
-// PhysicsWorld: the Bullet world of the running engine. Created on first use and registered
-// as an engine system; it steps once per fixed step and delivers the physics notices after.
+// PhysicsWorld: the Bullet world of the running engine, which owns it. Made on first use
+// (Engine::System); it steps once per fixed step and delivers the physics notices after.
 // Private to the physics folder (and its tests and benchmarks).
 #pragma once
 
@@ -65,7 +65,6 @@ class PhysicsWorld final : public EngineSystem {
 
   void OnFixedStep(float dt) override { Step(dt); }
   void OnPostFixedStep() override { DeliverEvents(); }
-  void OnShutdown() override;
 
  private:
   void ResolveAttachments();

@@ -16,10 +16,6 @@
 namespace dm {
 namespace {
 
-std::unique_ptr<Renderer>& Slot() {
-  static std::unique_ptr<Renderer> current;
-  return current;
-}
 
 // Draws nothing, and plans a frame (culling, sorting, batching) only when something reads
 // the plan: stats or a renderer's visibility. Culling a whole scene for every camera each
@@ -89,33 +85,19 @@ bool SavePng(const PixelImage& image, const std::filesystem::path& path) {
 
 Renderer::~Renderer() = default;
 
-Renderer* Renderer::Current() { return Slot().get(); }
+Renderer* Renderer::Current() { return Engine::Current<Renderer>(); }
 
-Renderer* Renderer::InstallNull() {
-  Uninstall();
-  Slot() = std::make_unique<NullRenderer>();
-  Engine::Get().AddSystem(Slot().get());
-  return Slot().get();
-}
+Renderer* Renderer::InstallNull() { return &Engine::Get().InstallSystem<Renderer>(std::make_unique<NullRenderer>()); }
 
 Renderer* Renderer::InstallOpenGl() {
   Uninstall();
   std::unique_ptr<detail::GlRenderer> gl = detail::GlRenderer::Create();
   if (!gl) return nullptr;
-  Slot() = std::move(gl);
-  Engine::Get().AddSystem(Slot().get());
-  return Slot().get();
+  return &Engine::Get().InstallSystem<Renderer>(std::move(gl));
 }
 
 void Renderer::Uninstall() {
-  if (!Slot()) return;
-  if (Engine::Running()) Engine::Get().RemoveSystem(Slot().get());
-  Slot().reset();
-}
-
-void Renderer::OnShutdown() {
-  // The engine is going: forget this renderer; nothing of it may be touched afterwards.
-  if (Slot().get() == this) Slot().reset();
+  if (Engine::Running()) Engine::Get().DestroySystem<Renderer>();
 }
 
 bool Renderer::RequestScreenshot(const std::filesystem::path& path) {

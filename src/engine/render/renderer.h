@@ -43,8 +43,8 @@ class Renderer : public EngineSystem {
 
   // The installed renderer, or null.
   static Renderer* Current();
-  // Install after Engine::Init: a renderer belongs to the engine it was added to and is
-  // dropped when that engine shuts down.
+  // Install after Engine::Init: the engine owns its renderer and destroys it when it shuts
+  // down (a GL renderer must go before its window's context does).
   // Installs the null renderer into the current engine (replacing any other).
   static Renderer* InstallNull();
   // Installs the OpenGL renderer; needs the window's context current (SdlWindow::Open).
@@ -69,8 +69,6 @@ class Renderer : public EngineSystem {
   virtual PixelImage ReadPixels() { return {}; }
   // Pixels of a render-target texture as last drawn; empty for the null renderer.
   virtual PixelImage ReadTexture(const class Texture&) { return {}; }
-
-  void OnShutdown() override;
 
  protected:
   Renderer() = default;

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/tween/path_tween.h"
 #include "engine/tween/transform_tween.h"
@@ -12,7 +13,11 @@
 namespace dm {
 namespace {
 
-TweenState* Find(std::int64_t id) { return id ? TweenSystem::Get().Find(id) : nullptr; }
+// A handle outlives its engine: reading it then finds nothing.
+TweenState* Find(std::int64_t id) {
+  TweenSystem* system = Engine::Current<TweenSystem>();
+  return id && system ? system->Find(id) : nullptr;
+}
 
 PathTween* FindPath(std::int64_t id) {
   TweenState* t = Find(id);

@@ -8,14 +8,7 @@
 
 namespace dm {
 
-TweenSystem& TweenSystem::Get() {
-  static TweenSystem system;
-  if (!system.registered_) {
-    Engine::Get().AddSystem(&system);
-    system.registered_ = true;
-  }
-  return system;
-}
+TweenSystem& TweenSystem::Get() { return Engine::Get().System<TweenSystem>(); }
 
 std::int64_t TweenSystem::Add(std::unique_ptr<TweenState> tween) {
   tween->SetId(nextId_++);
@@ -77,9 +70,6 @@ void TweenSystem::RemoveKilled() {
                 tweens_.end());
 }
 
-void TweenSystem::OnShutdown() {
-  tweens_.clear();
-  registered_ = false;
-}
+void TweenSystem::OnShutdown() { tweens_.clear(); }
 
 }  // namespace dm

@@ -1,6 +1,6 @@
 // TweenSystem: owns every running tween and advances them once per frame, before Update,
-// on game time (or real time for tweens that ignore the time scale). It joins the running
-// engine on first use and forgets everything when that engine shuts down.
+// on game time (or real time for tweens that ignore the time scale). The running engine makes
+// it on first use and destroys it, with every tween, when it shuts down.
 #pragma once
 
 #include <cstdint>
@@ -32,12 +32,12 @@ class TweenSystem final : public EngineSystem {
   void OnShutdown() override;
 
  private:
+  friend class Engine;
   TweenSystem() = default;
   void RemoveKilled();
 
   std::vector<std::unique_ptr<TweenState>> tweens_;
   std::int64_t nextId_ = 1;  // never reused, so a stale handle finds nothing
-  bool registered_ = false;
   bool ticking_ = false;
 };
 

@@ -49,16 +49,15 @@ PointerHandler* UiSystem::Target::Live() const {
   return c && c->isActiveAndEnabled() ? handler : nullptr;
 }
 
-UiSystem& UiSystem::Get() {
-  if (!instance_) {
-    instance_ = new UiSystem();
-    Engine::Get().AddSystem(instance_);
-    // Widgets write their Transform lazily from the layout; a tween must read it fresh.
-    Tween::SetLayoutSync([](GameObject& go) {
-      if (auto* rt = go.GetComponent<RectTransform>()) rt->ApplyLayout();
-    });
-  }
-  return *instance_;
+UiSystem& UiSystem::Get() { return Engine::Get().System<UiSystem>(); }
+
+UiSystem* UiSystem::Find() { return Engine::Current<UiSystem>(); }
+
+UiSystem::UiSystem() {
+  // Widgets write their Transform lazily from the layout; a tween must read it fresh.
+  Tween::SetLayoutSync([](GameObject& go) {
+    if (auto* rt = go.GetComponent<RectTransform>()) rt->ApplyLayout();
+  });
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list) {
@@ -87,10 +86,6 @@ void UiSystem::OnSceneUnload() {
   selected = {};
 }
 
-void UiSystem::OnShutdown() {
-  UiDrawList::Current().Clear();
-  if (instance_ == this) instance_ = nullptr;
-  delete this;
-}
+void UiSystem::OnShutdown() { UiDrawList::Current().Clear(); }
 
 }  // namespace dm

@@ -18,10 +18,10 @@ class UiDrawList;
 
 class UiSystem : public EngineSystem {
  public:
-  // The system of the running engine, created and registered on first use.
+  // The system of the running engine, made on first use (the engine owns it).
   static UiSystem& Get();
   // Null when no UI has been used since the engine started.
-  static UiSystem* Find() { return instance_; }
+  static UiSystem* Find();
 
   // Clears LIST and fills it with every active root canvas, in draw order.
   static void BuildDrawList(UiDrawList& list);
@@ -53,8 +53,8 @@ class UiSystem : public EngineSystem {
   Target selected;
 
  private:
-  UiSystem() = default;
-  static inline UiSystem* instance_ = nullptr;
+  friend class Engine;
+  UiSystem();
 };
 
 }  // namespace dm

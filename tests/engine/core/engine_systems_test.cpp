@@ -1,0 +1,85 @@
+// The engine owns its systems: one per kind, made on first use, destroyed with the engine,
+// and nothing of it reachable before Engine::Init.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine_fixture.h"
+
+namespace dm {
+namespace {
+
+std::vector<std::string> gJournal;
+
+struct Counter : EngineSystem {
+  int frames = 0;
+  void OnFrameStart() override { ++frames; }
+  void OnShutdown() override { gJournal.push_back("counter shutdown"); }
+  ~Counter() override { gJournal.push_back("counter destroyed"); }
+};
+
+// Made after Counter and leans on it while it goes: it must be destroyed first.
+struct Dependent : EngineSystem {
+  void OnShutdown() override { gJournal.push_back("dependent shutdown"); }
+  ~Dependent() override {
+    gJournal.push_back(Engine::Current<Counter>() ? "dependent destroyed, counter alive" : "dependent destroyed alone");
+  }
+};
+
+struct Base : EngineSystem {
+  virtual const char* kind() const = 0;
+};
+struct First : Base {
+  const char* kind() const override { return "first"; }
+};
+struct Second : Base {
+  const char* kind() const override { return "second"; }
+};
+
+using EngineSystemsTest = test::EngineTest;
+
+TEST_F(EngineSystemsTest, ASystemIsMadeOnceOnFirstUseAndTakesPartInTheFrame) {
+  EXPECT_EQ(Engine::Current<Counter>(), nullptr);
+  Counter& counter = Engine::Get().System<Counter>();
+  EXPECT_EQ(&Engine::Get().System<Counter>(), &counter);
+  EXPECT_EQ(Engine::Get().FindSystem<Counter>(), &counter);
+  Frames(3);
+  EXPECT_EQ(counter.frames, 3);
+}
+
+TEST_F(EngineSystemsTest, ShutdownTellsEverySystemThenDestroysThemNewestFirst) {
+  gJournal.clear();
+  Engine::Get().System<Counter>();
+  Engine::Get().System<Dependent>();
+  Engine::Shutdown();
+  EXPECT_EQ(gJournal, (std::vector<std::string>{"counter shutdown", "dependent shutdown",
+                                                "dependent destroyed, counter alive", "counter destroyed"}));
+  EXPECT_EQ(Engine::Current<Counter>(), nullptr);
+  Engine::Init();
+  EXPECT_EQ(Engine::Current<Counter>(), nullptr) << "a new engine starts without the old one's systems";
+}
+
+TEST_F(EngineSystemsTest, InstallingUnderABaseReplacesAndDestroysThePreviousOne) {
+  Engine::Get().InstallSystem<Base>(std::make_unique<First>());
+  Engine::Get().InstallSystem<Base>(std::make_unique<Second>());
+  ASSERT_NE(Engine::Current<Base>(), nullptr);
+  EXPECT_STREQ(Engine::Current<Base>()->kind(), "second");
+  Engine::Get().DestroySystem<Base>();
+  EXPECT_EQ(Engine::Current<Base>(), nullptr);
+  Frames(1);  // the frame no longer calls it
+}
+
+TEST_F(EngineSystemsTest, UsingTheEngineBeforeInitIsAnErrorNotASecondEngine) {
+  Engine::Shutdown();
+  EXPECT_THROW(Engine::Get(), std::logic_error);
+  EXPECT_FALSE(Engine::Running());
+  EXPECT_TRUE(Log::Contains("used before Engine::Init"));
+  EXPECT_EQ(Engine::Current<Counter>(), nullptr);
+}
+
+}  // namespace
+}  // namespace dm
