@@ -16,12 +16,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/platform/sdl_window.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "content/track/mesh_convert.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sdl_window.h"
 
 namespace {
 

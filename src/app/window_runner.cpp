@@ -14,9 +14,9 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/input/input_system.h"
+#include "engine/platform/sdl_window.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sdl_window.h"
 
 namespace dm::app {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "engine/core/time.h"
-#include "engine/render/screen.h"
+#include "engine/platform/screen.h"
 
 namespace dm::bench {
 

@@ -1,18 +1,32 @@
-// The hand-over to the UI's event system.
+// Pointer and text events forwarded to the registered sink.
 #include "engine/input/pointer_feed.h"
 
-#include "engine/ui/event_system.h"
-
 namespace dm {
+namespace {
+PointerSink* gSink = nullptr;
+}  // namespace
 
-static_assert(PointerFeed::kMouse == EventSystem::kMousePointer);
+void PointerFeed::SetSink(PointerSink* sink) { gSink = sink; }
+PointerSink* PointerFeed::sink() { return gSink; }
 
-void PointerFeed::Down(int pointer, Vector2 position) { EventSystem::PointerDown(pointer, position); }
-void PointerFeed::Move(int pointer, Vector2 position) { EventSystem::PointerMove(pointer, position); }
-void PointerFeed::Up(int pointer, Vector2 position) { EventSystem::PointerUp(pointer, position); }
-void PointerFeed::Cancel(int pointer) { EventSystem::PointerCancel(pointer); }
-bool PointerFeed::WantsText() { return EventSystem::wantsTextInput(); }
-void PointerFeed::Text(std::string_view utf8) { EventSystem::TextInput(utf8); }
-void PointerFeed::EditKey(UiKey key) { EventSystem::Key(key); }
+void PointerFeed::Down(int pointer, Vector2 position) {
+  if (gSink) gSink->PointerDown(pointer, position);
+}
+void PointerFeed::Move(int pointer, Vector2 position) {
+  if (gSink) gSink->PointerMove(pointer, position);
+}
+void PointerFeed::Up(int pointer, Vector2 position) {
+  if (gSink) gSink->PointerUp(pointer, position);
+}
+void PointerFeed::Cancel(int pointer) {
+  if (gSink) gSink->PointerCancel(pointer);
+}
+bool PointerFeed::WantsText() { return gSink && gSink->WantsText(); }
+void PointerFeed::Text(std::string_view utf8) {
+  if (gSink) gSink->Text(utf8);
+}
+void PointerFeed::EditKey(UiKey key) {
+  if (gSink) gSink->EditKey(key);
+}
 
 }  // namespace dm

@@ -1,17 +1,38 @@
-// PointerFeed: presses, moves and releases of the mouse and of fingers handed on to the UI's
-// event system, from the window and from scripts alike, so widgets hear them as they happen.
+// PointerFeed: presses, moves and releases of the mouse and of fingers, and typed text, handed
+// on as they happen (from the window and from scripts alike) to the sink the UI registers.
+// Input knows no UI: with no sink registered the events go nowhere.
 #pragma once
 
 #include <string_view>
 
 #include "engine/math/vector.h"
-#include "engine/ui/pointer_event.h"
 
 namespace dm {
+
+// Keys the UI reacts to while a text field has the focus.
+enum class UiKey { Backspace, Delete, Return, Escape, Tab, Left, Right, Home, End };
+
+// What takes the pointer and text events: the UI's event system.
+class PointerSink {
+ public:
+  virtual ~PointerSink() = default;
+  virtual void PointerDown(int pointer, Vector2 position) = 0;
+  virtual void PointerMove(int pointer, Vector2 position) = 0;
+  virtual void PointerUp(int pointer, Vector2 position) = 0;
+  virtual void PointerCancel(int pointer) = 0;
+  // A text field has the focus: typed text and editing keys should be delivered.
+  virtual bool WantsText() = 0;
+  virtual void Text(std::string_view utf8) = 0;
+  virtual void EditKey(UiKey key) = 0;
+};
 
 class PointerFeed {
  public:
   static constexpr int kMouse = -1;  // fingers use their small ids, 0 for the first
+
+  // The UI registers its sink while it runs and clears it (null) when it goes.
+  static void SetSink(PointerSink* sink);
+  static PointerSink* sink();
 
   static void Down(int pointer, Vector2 position);
   static void Move(int pointer, Vector2 position);

@@ -8,12 +8,13 @@
 #include <map>
 #include <optional>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/input/input_state.h"
 #include "engine/input/input_system.h"
 #include "engine/input/pointer_feed.h"
-#include "engine/render/sdl_window.h"
+#include "engine/platform/sdl_window.h"
 
 namespace dm {
 namespace {
@@ -203,7 +204,10 @@ void SdlInput::Connect() {
                  "); SDL's built-in mappings are used.");
   }
   if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) OpenAccelerometer();
-  SdlWindow::AddEventListener([](const SDL_Event& e) { HandleEvent(e, InputSystem::Get().state()); });
+  // Events pumped while no engine runs (a window kept between engines) have no one to read them.
+  SdlWindow::AddEventListener([](const SDL_Event& e) {
+    if (Engine::Running()) HandleEvent(e, InputSystem::Get().state());
+  });
 }
 
 bool SdlInput::connected() { return S().connected; }

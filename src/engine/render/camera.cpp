@@ -8,8 +8,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/math/maths.h"
+#include "engine/platform/screen.h"
 #include "engine/render/component_registry.h"
-#include "engine/render/screen.h"
 
 namespace dm {
 

@@ -8,8 +8,8 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/platform/screen.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/screen.h"
 
 namespace dm::detail {
 namespace {

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/platform/screen.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/screen.h"
 #include "engine/render/skid_marks.h"
 #include "engine/render/text_mesh.h"
 

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/platform/sdl_window.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_plan.h"
@@ -93,6 +94,12 @@ Renderer* Renderer::InstallOpenGl() {
   Uninstall();
   std::unique_ptr<detail::GlRenderer> gl = detail::GlRenderer::Create();
   if (!gl) return nullptr;
+  // GL objects must go while their context still exists: closing the window drops the
+  // renderer first.
+  static const int closeHook = SdlWindow::AddCloseHook([] {
+    if (Renderer* r = Renderer::Current(); r && r->drawsPixels()) Renderer::Uninstall();
+  });
+  (void)closeHook;
   return &Engine::Get().InstallSystem<Renderer>(std::move(gl));
 }
 

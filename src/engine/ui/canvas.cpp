@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/render/screen.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "engine/input/pointer_feed.h"  // UiKey
 #include "engine/math/vector.h"
 
 namespace dm {
@@ -20,9 +21,6 @@ struct PointerEventData {
   GameObject* hovered = nullptr;  // the topmost raycast target under the pointer
   bool dragging = false;
 };
-
-// Keys the UI reacts to while a text field has the focus.
-enum class UiKey { Backspace, Delete, Return, Escape, Tab, Left, Right, Home, End };
 
 class PointerHandler {
  public:

@@ -7,6 +7,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_event.h"
@@ -58,7 +59,21 @@ UiSystem::UiSystem() {
   Tween::SetLayoutSync([](GameObject& go) {
     if (auto* rt = go.GetComponent<RectTransform>()) rt->ApplyLayout();
   });
+  PointerFeed::SetSink(&sink_);
 }
+
+UiSystem::~UiSystem() {
+  if (PointerFeed::sink() == &sink_) PointerFeed::SetSink(nullptr);
+}
+
+static_assert(PointerFeed::kMouse == EventSystem::kMousePointer);
+void UiSystem::Sink::PointerDown(int pointer, Vector2 position) { EventSystem::PointerDown(pointer, position); }
+void UiSystem::Sink::PointerMove(int pointer, Vector2 position) { EventSystem::PointerMove(pointer, position); }
+void UiSystem::Sink::PointerUp(int pointer, Vector2 position) { EventSystem::PointerUp(pointer, position); }
+void UiSystem::Sink::PointerCancel(int pointer) { EventSystem::PointerCancel(pointer); }
+bool UiSystem::Sink::WantsText() { return EventSystem::wantsTextInput(); }
+void UiSystem::Sink::Text(std::string_view utf8) { EventSystem::TextInput(utf8); }
+void UiSystem::Sink::EditKey(UiKey key) { EventSystem::Key(key); }
 
 void UiSystem::BuildDrawList(UiDrawList& list) {
   // A glyph first seen this frame can grow an atlas and move the glyphs drawn before it;

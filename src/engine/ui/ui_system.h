@@ -1,12 +1,14 @@
 // UiSystem: the UI's engine backend. Each frame (after LateUpdate, before the renderer) it
 // walks the root canvases in draw order and refills the renderer's UI draw list. It also
-// holds the event system's pointer and focus state for the current engine.
+// holds the event system's pointer and focus state for the current engine, and is the sink
+// that input hands pointer and text events to.
 #pragma once
 
 #include <map>
 
 #include "engine/core/engine_system.h"
 #include "engine/core/ref.h"
+#include "engine/input/pointer_feed.h"
 #include "engine/math/vector.h"
 
 namespace dm {
@@ -52,9 +54,22 @@ class UiSystem : public EngineSystem {
   std::map<int, Pointer> pointers;
   Target selected;
 
+  ~UiSystem() override;
+
  private:
   friend class Engine;
   UiSystem();
+  // Hands input's pointer and text events to the event system while this system runs.
+  struct Sink final : PointerSink {
+    void PointerDown(int pointer, Vector2 position) override;
+    void PointerMove(int pointer, Vector2 position) override;
+    void PointerUp(int pointer, Vector2 position) override;
+    void PointerCancel(int pointer) override;
+    bool WantsText() override;
+    void Text(std::string_view utf8) override;
+    void EditKey(UiKey key) override;
+  };
+  Sink sink_;
 };
 
 }  // namespace dm

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/input/pointer_feed.h"
 #include "engine/input/scripted_input.h"
-#include "engine/render/screen.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -56,6 +57,18 @@ TEST_F(PointerFeedTest, LeftMouseButtonClicksOthersDoNot) {
   ScriptedInput::SetMouseButton(0, true);
   ScriptedInput::SetMouseButton(0, false);
   EXPECT_EQ(clicks, 1);
+}
+
+// Input knows only the sink: the UI's goes with its engine, and none means nothing is sent.
+TEST_F(PointerFeedTest, TheUiSinkLeavesWithItsEngineAndWithoutOneEventsGoNowhere) {
+  ASSERT_NE(PointerFeed::sink(), nullptr) << "the canvas brought the UI, which registered its sink";
+  Engine::Shutdown();
+  EXPECT_EQ(PointerFeed::sink(), nullptr);
+  PointerFeed::Down(0, {640, 360});
+  PointerFeed::Up(0, {640, 360});
+  PointerFeed::Text("x");
+  EXPECT_FALSE(PointerFeed::WantsText());
+  Engine::Init();
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
-#include "engine/render/sdl_window.h"
+#include "engine/platform/sdl_window.h"
 #include "engine_fixture.h"
 
 namespace dm {

@@ -1,10 +1,10 @@
 // Camera conversions between world, viewport and screen points, and the main camera.
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
-#include "engine/render/screen.h"
+#include "engine_fixture.h"
 
 namespace dm {
 namespace {

@@ -8,17 +8,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine_fixture.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/sdl_window.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
-#include "engine/render/sdl_window.h"
 #include "engine/render/ui_draw.h"
+#include "engine_fixture.h"
 
 namespace dm::test {
 

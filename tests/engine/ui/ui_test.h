@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/game_object.h"
-#include "engine/render/screen.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"

@@ -1,5 +1,6 @@
 // SdlWindow: the game's one window with its OpenGL 3.3 core context, and the event pump.
-// A backend header: only engine backends (input, renderer, the app) include it. With no
+// Platform glue: only engine backends (input, renderer, the app) include it, and it knows
+// none of them (they subscribe to its events and to its closing). With no
 // display it opens on SDL's offscreen driver, which still gives a real GL context (Mesa).
 #pragma once
 
@@ -31,8 +32,11 @@ class SdlWindow {
   static SdlWindow* Open(const WindowSettings& settings = {});
   // The open window, or null.
   static SdlWindow* Get();
-  // Closes the window and its context; listeners stay registered.
+  // Closes the window and its context, after running the close hooks (a GL renderer frees
+  // its objects there); listeners and hooks stay registered.
   static void Close();
+  static int AddCloseHook(std::function<void()> hook);
+  static void RemoveCloseHook(int id);
   // True when a desktop video driver (X11 or Wayland) can be started.
   static bool DisplayAvailable();
 

@@ -1,5 +1,5 @@
 // The SDL window, its GL context and the event pump.
-#include "engine/render/sdl_window.h"
+#include "engine/platform/sdl_window.h"
 
 #include <SDL2/SDL.h>
 
@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/render/renderer.h"
-#include "engine/render/screen.h"
+#include "engine/platform/screen.h"
 
 namespace dm {
 namespace {
@@ -29,6 +28,15 @@ struct Listeners {
 Listeners& L() {
   static Listeners l;
   return l;
+}
+
+struct CloseHookList {
+  int nextId = 1;
+  std::vector<std::pair<int, std::function<void()>>> list;
+};
+CloseHookList& CloseHooks() {
+  static CloseHookList hooks;
+  return hooks;
 }
 
 bool IsHeadlessDriver(const char* name) {
@@ -113,8 +121,10 @@ SdlWindow* SdlWindow::Open(const WindowSettings& settings) {
 
 void SdlWindow::Close() {
   if (!WindowSlot()) return;
-  // GL objects must go while their context still exists.
-  if (Renderer* r = Renderer::Current(); r && r->drawsPixels()) Renderer::Uninstall();
+  // GL objects must go while their context still exists: their owners hear it first.
+  for (auto& [id, hook] : CloseHooks().list) {
+    if (hook) hook();
+  }
   WindowSlot().reset();
 }
 
@@ -122,6 +132,16 @@ SdlWindow::~SdlWindow() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int SdlWindow::AddCloseHook(std::function<void()> hook) {
+  const int id = CloseHooks().nextId++;
+  CloseHooks().list.emplace_back(id, std::move(hook));
+  return id;
+}
+
+void SdlWindow::RemoveCloseHook(int id) {
+  std::erase_if(CloseHooks().list, [id](const auto& h) { return h.first == id; });
 }
 
 int SdlWindow::AddEventListener(EventListener listener) {

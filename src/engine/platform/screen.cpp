@@ -1,9 +1,9 @@
 // Screen size and mode, shared by the window, the renderer and the UI.
-#include "engine/render/screen.h"
+#include "engine/platform/screen.h"
 
 #include <algorithm>
 
-#include "engine/render/sdl_window.h"
+#include "engine/platform/sdl_window.h"
 
 namespace dm {
 namespace {
