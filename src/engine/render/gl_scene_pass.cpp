@@ -61,8 +61,6 @@ void GlScenePass::Draw(GlContext& gl, const CameraPlan& cam, const Rect& viewpor
     gl.state.Depth(true, true);  // depth writes must be on for the depth clear to happen
     glClear(clear);
   }
-  if (cam.sky) DrawSky(gl, cam);
-
   BeginCamera(gl, cam);
   for (const DrawRun& run : cam.opaqueRuns) {
     if (run.merged) {
@@ -71,6 +69,8 @@ void GlScenePass::Draw(GlContext& gl, const CameraPlan& cam, const Rect& viewpor
       for (int i = run.first; i < run.first + run.count; ++i) DrawMesh(gl, cam.opaque[i]);
     }
   }
+  // After the opaque meshes, so its shader runs only where they left the far plane showing.
+  if (cam.sky) DrawSky(gl, cam);
   for (SkidMarks* marks : cam.skidMarks) DrawSkidMarks(gl, *marks);
   for (const TransparentDraw& t : cam.transparent) {
     switch (t.kind) {
@@ -84,7 +84,7 @@ void GlScenePass::Draw(GlContext& gl, const CameraPlan& cam, const Rect& viewpor
 
 void GlScenePass::DrawSky(GlContext& gl, const CameraPlan& cam) {
   gl.state.Program(sky_.id());
-  gl.state.Depth(false, false);
+  gl.state.Depth(true, false);  // at depth 1, which passes the LEQUAL test only where nothing was drawn
   gl.state.Blend(GlState::BlendMode::Off);
   gl.state.Culling(GlState::Cull::None);
   // Directions only: the sky is infinitely far, so leave the camera's position out.

@@ -1,5 +1,6 @@
-// Private: draws one planned camera's 3D content: clear, sky, opaque runs (merged where
-// small meshes share a material), skid strips, then transparent meshes, particles and text.
+// Private: draws one planned camera's 3D content: clear, opaque runs (merged where small
+// meshes share a material), the sky behind them, skid strips, then transparent meshes,
+// particles and text.
 #pragma once
 
 #include <string>

@@ -92,19 +92,25 @@ void main() {
 )";
 
 // The procedural sky: a gradient from the horizon up and down, with a sun disc and glow.
+// Drawn after the opaque meshes at the far plane, so the depth test leaves it only the
+// pixels nothing covers.
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;  // of the view without its translation
+out vec3 vDirection;
 void main() {
-  // One triangle that covers the screen.
+  // One triangle that covers the screen, at the far plane (depth 1).
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  // The view ray at each corner. The points' w depends only on depth, so the ray is linear
+  // across the screen and the interpolated one is exact: the fragments only normalize it.
+  vec4 nearP = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 farP = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vDirection = farP.xyz / farP.w - nearP.xyz / nearP.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vDirection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -113,17 +119,23 @@ uniform vec3 uSunColor;
 uniform float uSunCos;       // cosine of the disc's angular radius; above 1 hides it
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 nearP = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 farP = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+  vec3 dir = normalize(vDirection);
   vec3 c;
   if (dir.y >= 0.0) c = mix(uHorizon, uTop, pow(dir.y, 0.6));
-  else c = mix(uHorizon, uGround, pow(min(-dir.y * 4.0, 1.0), 0.5));
-  float s = dot(dir, uSunDirection);
+  else c = mix(uHorizon, uGround, sqrt(min(-dir.y * 4.0, 1.0)));
   if (uSunCos <= 1.0) {
-    float glow = pow(max(s, 0.0), 64.0) * 0.35;
-    float disc = smoothstep(uSunCos - 0.0004, uSunCos + 0.0004, s);
-    c = mix(c + uSunColor * glow, uSunColor, disc);
+    float s = dot(dir, uSunDirection);
+    if (s > 0.0) {
+      // s to the 64th by squaring: the glow narrows round the sun.
+      float g = s * s;
+      g *= g;
+      g *= g;
+      g *= g;
+      g *= g;
+      g *= g;
+      float disc = smoothstep(uSunCos - 0.0004, uSunCos + 0.0004, s);
+      c = mix(c + uSunColor * (g * 0.35), uSunColor, disc);
+    }
   }
   fragColor = vec4(c, 1.0);
 }

@@ -103,5 +103,22 @@ TEST_F(Scene, TheSkyRunsFromTheHorizonToTheZenith) {
   EXPECT_NE(PixelAt(img, 160, 239).b, PixelAt(img, 160, 120).b) << "below the horizon turns to the ground colour";
 }
 
+TEST_F(Scene, TheSkyFillsOnlyWhatTheMeshesLeaveAndShowsThroughGlass) {
+  Camera* cam = MakeCamera({0, 1, 0}, {0, 1, 10}, Color::Black());
+  cam->clearFlags = Camera::ClearFlags::Skybox;
+  RenderSettings::sunSize = 0;
+  MakeBox({0, 1, 10}, {2, 2, 0.5f}, Unlit(Color::Red()));
+  auto* glass = GameObject::Create("Glass");
+  glass->transform()->SetPosition({-4, 1, 8});
+  glass->AddComponent<MeshRenderer>(Primitives::Quad(3, 3), Unlit({0, 0, 1, 0.5f}, Material::Blend::Transparent));
+  PixelImage img = Render();
+  EXPECT_TRUE(Near(PixelAt(img, 160, 120), {255, 0, 0})) << "the box in front of the sky stays whole";
+  const Rgb sky = PixelAt(img, 300, 120);
+  EXPECT_GT(sky.r + sky.g + sky.b, 200) << "beside the box the sky is drawn, not the black clear colour";
+  const Rgb throughGlass = PixelAt(img, 40, 120);
+  EXPECT_GT(throughGlass.r + throughGlass.g, 100) << "the glass blends over the sky, not over the clear colour";
+  EXPECT_GT(throughGlass.b, sky.b) << "and tints it blue";
+}
+
 }  // namespace
 }  // namespace dm::test
