@@ -51,9 +51,16 @@ std::string NoDisplayReason() {
 // Without a display the two kinds of run differ a lot (one draws, one does not), so the
 // log says which one this is and how to get the other.
 bool WantsWindow(const dm::app::RunOptions& o) {
-  if (!o.scenario.empty()) return false;
-  if (o.headless && o.screenshot.empty()) return false;
+  if (o.headless && (o.screenshot.empty() || !o.scenario.empty())) return false;
   const bool display = dm::app::DisplayAvailable();
+  if (!o.scenario.empty()) {
+    // A scenario in a window draws, so its screenshot lines work without a display too.
+    if (!display) {
+      dm::Log::Info(dm::Str("No display (", NoDisplayReason(), "): the scenario runs in a window on the offscreen "
+                            "video driver; with --headless it would run without drawing."));
+    }
+    return true;
+  }
   if (!o.screenshot.empty()) {
     // Screenshots render even without a display.
     if (!display) {
@@ -92,7 +99,7 @@ int main(int argc, char** argv) {
   cli.add_option("--set", sets, "Override one setting: --set key=value (repeatable)");
   cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to FILE (use with --frames)");
   cli.add_option("--scene", options.scene, "Open on the scene NAME (a track's name shows its grid) instead of the first");
-  cli.add_option("--scenario", options.scenario, "Run the scenario FILE headless; exit 0 when every expectation holds")
+  cli.add_option("--scenario", options.scenario, "Run the scenario FILE (in a window; with --headless, without); exit 0 when every expectation holds")
       ->check(CLI::ExistingFile);
   CLI11_PARSE(cli, argc, argv);
 

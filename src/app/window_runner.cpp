@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/headless_runner.h"
+#include "app/scenario_runner.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -55,7 +56,7 @@ int RunWindowed(const RunOptions& options) {
     Log::Warning("No window could be opened: running headless instead.");
     Application::SetHeadless(true);
     Renderer::InstallNull();
-    return RunHeadless(options);
+    return options.scenario.empty() ? RunHeadless(options) : RunScenario(options.scenario, options);
   }
   InputSystem::ConnectWindow();
 
@@ -63,6 +64,21 @@ int RunWindowed(const RunOptions& options) {
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat && Renderer::Current())
       Renderer::Current()->RequestScreenshot(F12Path(options));
   });
+
+  if (!options.scenario.empty()) {
+    // The scenario steps its own frames at the engine's fixed frame time; the window only
+    // adds the event pump and the swap, and ends the run when it is closed.
+    const int code = RunScenario(options.scenario, options, [window](double dt) {
+      window->PumpEvents();
+      if (window->quitRequested()) return false;
+      Engine::Get().Frame(dt);
+      window->SwapBuffers();
+      return true;
+    });
+    SdlWindow::RemoveEventListener(f12);
+    SdlWindow::Close();
+    return code;
+  }
 
   Engine& engine = Engine::Get();
   const bool fixedStep = options.frameTime > 0;

@@ -1,8 +1,19 @@
-# Runs the game on one scenario in a fresh profile folder and checks the exit code and output.
+# Runs the game on one scenario in a fresh profile folder (also its working folder) and checks
+# the exit code and output.
 # -DGAME -DSCENARIO -DDATA_DIR -DEXPECT_EXIT [-DEXPECT_OUTPUT=regex]
+# [-DWINDOW=ON: in a window on SDL's offscreen driver instead of headless]
+# [-DEXPECT_PICTURES=a.png,b.png: screenshots the run must write, each a different picture]
+cmake_minimum_required(VERSION 3.16)  # if(IN_LIST)
 file(REMOVE_RECURSE "${DATA_DIR}")
+file(MAKE_DIRECTORY "${DATA_DIR}")
+if(WINDOW)
+  set(run ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY "${GAME}")
+else()
+  set(run "${GAME}" --headless)
+endif()
 execute_process(
-  COMMAND "${GAME}" --headless --data-dir "${DATA_DIR}" --set scenario_test_scene=true --scenario "${SCENARIO}"
+  COMMAND ${run} --data-dir "${DATA_DIR}" --set scenario_test_scene=true --scenario "${SCENARIO}"
+  WORKING_DIRECTORY "${DATA_DIR}"
   RESULT_VARIABLE code
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
@@ -15,3 +26,15 @@ endif()
 if(EXPECT_OUTPUT AND NOT all MATCHES "${EXPECT_OUTPUT}")
   message(FATAL_ERROR "no output line matches: ${EXPECT_OUTPUT}")
 endif()
+set(seen "")
+string(REPLACE "," ";" pictures "${EXPECT_PICTURES}")
+foreach(picture IN LISTS pictures)
+  if(NOT EXISTS "${DATA_DIR}/${picture}")
+    message(FATAL_ERROR "the screenshot ${picture} was not written")
+  endif()
+  file(SHA256 "${DATA_DIR}/${picture}" hash)
+  if(hash IN_LIST seen)
+    message(FATAL_ERROR "the screenshot ${picture} is the same picture as an earlier one")
+  endif()
+  list(APPEND seen ${hash})
+endforeach()

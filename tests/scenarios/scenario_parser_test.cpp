@@ -29,6 +29,11 @@ TEST(ScenarioParser, EveryCommandParses) {
       {"wait 0", Kind::Wait, "", "", 0},
       {"wait-until-scene Menu", Kind::WaitUntilScene, "Menu", "", kDefaultSceneTimeout},
       {"wait-until-scene Desert 12", Kind::WaitUntilScene, "Desert", "", 12},
+      {"wait-until-active ResultPanel", Kind::WaitUntilActive, "ResultPanel", "", kDefaultSceneTimeout},
+      {"wait-until-active Panel/Title 2.5", Kind::WaitUntilActive, "Panel/Title", "", 2.5},
+      {"wait-until-text StatusText Saved", Kind::WaitUntilText, "StatusText", "Saved", kDefaultSceneTimeout},
+      {"wait-until-text lapText \"Lap 2\" 4", Kind::WaitUntilText, "lapText", "Lap 2", 4},
+      {"wait-until-text lapText \"3\"", Kind::WaitUntilText, "lapText", "3", kDefaultSceneTimeout},
       {"click Play", Kind::Click, "Play", "", 0},
       {"key escape", Kind::Key, "escape", "", 0},
       {"key up 2", Kind::Key, "up", "", 2},
@@ -39,6 +44,8 @@ TEST(ScenarioParser, EveryCommandParses) {
       {"expect-log ------ Level Complete", Kind::ExpectLog, "", "------ Level Complete", 0},
       {"expect-scene Menu", Kind::ExpectScene, "Menu", "", 0},
       {"call MenuManager GoToMain", Kind::Call, "MenuManager", "GoToMain", 0},
+      {"screenshot shots/menu.png", Kind::Screenshot, "shots/menu.png", "", 0},
+      {"screenshot \"my shots/menu.png\"", Kind::Screenshot, "my shots/menu.png", "", 0},
   };
   for (const Case& c : cases) {
     ScenarioCommand cmd = One(c.line);
@@ -53,6 +60,38 @@ TEST(ScenarioParser, EveryCommandParses) {
   EXPECT_EQ(One("set-pref int Currency -5").prefType, ScenarioCommand::PrefType::Int);
   EXPECT_EQ(One("set-pref float MasterVolume 0.3").prefType, ScenarioCommand::PrefType::Float);
   EXPECT_EQ(One("set-pref string AutoAcceleration True").prefType, ScenarioCommand::PrefType::String);
+  EXPECT_EQ(One("wait-frames 12").frames, 12);
+  EXPECT_EQ(One("wait-frames 0").frames, 0);
+  EXPECT_DOUBLE_EQ(One("expect-time-scale 0").number, 0);
+  EXPECT_DOUBLE_EQ(One("expect-time-scale 0.5").number, 0.5);
+  EXPECT_TRUE(One("autopilot on").flag);
+  EXPECT_FALSE(One("autopilot off").flag);
+}
+
+TEST(ScenarioParser, ExpectPrefTakesABoundOrAnExactValue) {
+  using Compare = ScenarioCommand::Compare;
+  struct Case {
+    const char* line;
+    Compare compare;
+    double number;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"expect-pref Currency >= 2500", Compare::AtLeast, 2500, "2500"},
+      {"expect-pref Place <= 3", Compare::AtMost, 3, "3"},
+      {"expect-pref Volume >= -0.5", Compare::AtLeast, -0.5, "-0.5"},
+      {"expect-pref Currency 16777217", Compare::Equal, 0, "16777217"},
+      {"expect-pref Currency >= 16777217", Compare::AtLeast, 16777217, "16777217"},  // no float rounding
+      {"expect-pref Title \">=\" 5", Compare::Equal, 0, ">= 5"},  // a quoted >= is text
+      {"expect-pref Title >= 5 or more", Compare::Equal, 0, ">= 5 or more"},
+      {"expect-pref Title >=", Compare::Equal, 0, ">="},
+  };
+  for (const Case& c : cases) {
+    ScenarioCommand cmd = One(c.line);
+    EXPECT_EQ(cmd.compare, c.compare) << c.line;
+    EXPECT_DOUBLE_EQ(cmd.number, c.number) << c.line;
+    EXPECT_EQ(cmd.value, c.value) << c.line;
+  }
 }
 
 TEST(ScenarioParser, QuotingAndComments) {
@@ -103,7 +142,26 @@ TEST(ScenarioParser, BadLinesAreReportedWithTheirLineNumbers) {
       {"set-pref int Currency 1.5", "'1.5' is not a 32-bit integer"},
       {"set-pref float MasterVolume loud", "'loud' is not a number"},
       {"set-pref string Name", "expected 'set-pref int|float|string KEY VALUE'"},
-      {"expect-pref Currency", "expected 'expect-pref KEY VALUE'"},
+      {"expect-pref Currency", "expected 'expect-pref KEY VALUE, or KEY >= N, or KEY <= N'"},
+      {"expect-pref Currency >= lots", "'lots' is not a number to compare with"},
+      {"expect-pref Currency <= 1e999", "'1e999' is not a number to compare with"},
+      {"wait-frames", "expected 'wait-frames N'"},
+      {"wait-frames 1.5", "'1.5' is not a number of frames"},
+      {"wait-frames -2", "'-2' is not a number of frames"},
+      {"wait-until-active", "expected 'wait-until-active NAME [TIMEOUT]'"},
+      {"wait-until-active Panel soon", "'soon' is not a number of seconds"},
+      {"wait-until-active Panel 1 2", "expected 'wait-until-active NAME [TIMEOUT]'"},
+      {"wait-until-text StatusText", "expected 'wait-until-text NAME TEXT [TIMEOUT] (quote a text with blanks)'"},
+      {"wait-until-text Title Lap two 3", "(quote a text with blanks)"},
+      {"wait-until-text Title Saved later", "'later' is not a number of seconds"},
+      {"expect-time-scale", "expected 'expect-time-scale X'"},
+      {"expect-time-scale fast", "'fast' is not a time scale"},
+      {"expect-time-scale -1", "'-1' is not a time scale"},
+      {"autopilot", "expected 'autopilot on|off'"},
+      {"autopilot maybe", "'maybe' is not on or off"},
+      {"screenshot", "expected 'screenshot FILE'"},
+      {"screenshot a.png b.png", "expected 'screenshot FILE'"},
+      {"screenshot \"\"", "screenshot needs a file name"},
       {"expect-text Title", "expected 'expect-text NAME TEXT'"},
       {"expect-active Panel yes", "'yes' is not true or false"},
       {"expect-log", "expected 'expect-log TEXT'"},
