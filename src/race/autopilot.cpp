@@ -1,46 +1,43 @@
-// The autopilot hook: one handler and the component it lives with.
+// The autopilot hook: one handler and the component it lives with, held by the running engine.
 #include "race/autopilot.h"
 
 #include <utility>
 
+#include "engine/core/engine.h"
+
 namespace dm {
-namespace {
 
-struct Hook {
-  Ref<Component> owner;
-  Autopilot::Handler handler;
-};
-
-Hook& TheHook() {
-  static Hook hook;
-  return hook;
+const Autopilot::Handler* Autopilot::Live() {
+  if (handler_ && !owner_) handler_ = nullptr;  // its captures may point into the dead owner
+  return handler_ ? &handler_ : nullptr;
 }
-
-// Drops a hook whose owner is gone, so its captures are never called.
-Hook& LiveHook() {
-  Hook& h = TheHook();
-  if (h.handler && !h.owner) h = Hook{};
-  return h;
-}
-
-}  // namespace
 
 void Autopilot::Install(Component* owner, Handler handler) {
   if (!owner || !handler) return;
-  TheHook() = Hook{Ref<Component>(owner), std::move(handler)};
+  Autopilot& self = Engine::Get().System<Autopilot>();
+  self.owner_ = owner;
+  self.handler_ = std::move(handler);
 }
 
 void Autopilot::Uninstall(const Component* owner) {
-  Hook& h = LiveHook();
-  if (h.handler && h.owner.Get() == owner) h = Hook{};
+  Autopilot* self = Engine::Current<Autopilot>();
+  if (self && self->Live() && self->owner_.Get() == owner) {
+    self->owner_ = nullptr;
+    self->handler_ = nullptr;
+  }
 }
 
-bool Autopilot::Installed() { return static_cast<bool>(LiveHook().handler); }
+bool Autopilot::Installed() {
+  Autopilot* self = Engine::Current<Autopilot>();
+  return self && self->Live();
+}
 
 std::optional<std::string> Autopilot::Set(bool on) {
+  Autopilot* self = Engine::Current<Autopilot>();
+  const Handler* live = self ? self->Live() : nullptr;
+  if (!live) return std::string(kNoDriver);
   // A copy: the handler may install or remove hooks while it runs.
-  Handler handler = LiveHook().handler;
-  if (!handler) return std::string(kNoDriver);
+  Handler handler = *live;
   return handler(on);
 }
 

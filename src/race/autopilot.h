@@ -7,13 +7,16 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/engine_system.h"
+#include "engine/core/ref.h"
 
 namespace dm {
 
 // The hook belongs to the component that installed it (the race's computer-driver set-up,
 // which knows the player's truck) and ends with it, so a race that is gone leaves no handler
-// behind. While none is installed, asking is refused with a reason, never ignored.
-class Autopilot {
+// behind. While none is installed, asking is refused with a reason, never ignored. The
+// running engine holds the hook (a system with no frame work), so none outlives the engine.
+class Autopilot : public EngineSystem {
  public:
   // Puts the player's truck under the computer driver (on) or gives it back to the player
   // (off). Empty when done, else the reason it could not be.
@@ -29,6 +32,13 @@ class Autopilot {
 
   static constexpr const char* kNoDriver =
       "autopilot: no computer driver can take the player's truck (this build has none yet, or no race is running)";
+
+ private:
+  // The handler while its owner lives; a hook whose owner is gone is dropped unasked.
+  const Handler* Live();
+
+  Ref<Component> owner_;
+  Handler handler_;
 };
 
 }  // namespace dm

@@ -232,6 +232,8 @@ TEST_F(ScenarioRunnerTest, AutopilotAsksTheInstalledDriverUntilItIsGone) {
   EXPECT_FALSE(r.passed);
   EXPECT_NE(r.message.find("t.scenario:1: autopilot: the player's truck has finished"), std::string::npos) << r.message;
 
+  Autopilot::Uninstall(nullptr);
+  EXPECT_TRUE(Autopilot::Installed()) << "only its owner removes a hook";
   Destroy(owner);
   Frames(1);
   EXPECT_FALSE(Autopilot::Installed()) << "the hook ends with its component";
