@@ -13,9 +13,11 @@ GlPostEffects::~GlPostEffects() {
 
 bool GlPostEffects::Init(GlslDialect dialect, std::string* error) {
   if (!post_.Build(PostShader(), dialect, error)) return false;
+  u_ = {post_.Location("uMode"), post_.Location("uGrey"), post_.Location("uBlur"), post_.Location("uTexel"),
+        post_.Location("uExtraBlur")};
   glUseProgram(post_.id());
-  post_.Set("uSource", 0);
-  post_.Set("uHistory", 1);
+  GlProgram::Set(post_.Location("uSource"), 0);
+  GlProgram::Set(post_.Location("uHistory"), 1);
   glUseProgram(0);
   return true;
 }
@@ -92,12 +94,12 @@ void GlPostEffects::End(GlContext& gl, const CameraPlan& cam) {
     glViewport(0, 0, s.width, s.height);
     gl.state.Texture(0, s.scene.color);
     gl.state.Texture(1, s.history[s.current].color);
-    post_.Set("uMode", 1);
-    post_.Set("uGrey", 0.0f);
+    post_.Set(u_.mode, 1);
+    post_.Set(u_.grey, 0.0f);
     // The first frame has no history: show the picture as it is.
-    post_.Set("uBlur", s.hasHistory ? std::clamp(cam.motionBlur->blurAmount, 0.0f, 0.92f) : 0.0f);
-    post_.Set("uExtraBlur", cam.motionBlur->extraBlur ? 1 : 0);
-    post_.Set("uTexel", Vector2(1.0f / s.width, 1.0f / s.height));
+    post_.Set(u_.blur, s.hasHistory ? std::clamp(cam.motionBlur->blurAmount, 0.0f, 0.92f) : 0.0f);
+    post_.Set(u_.extraBlur, cam.motionBlur->extraBlur ? 1 : 0);
+    post_.Set(u_.texel, Vector2(1.0f / s.width, 1.0f / s.height));
     gl.DrawFullScreenTriangle();
     s.current = next;
     s.hasHistory = true;
@@ -110,8 +112,8 @@ void GlPostEffects::End(GlContext& gl, const CameraPlan& cam) {
   glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width),
              static_cast<GLsizei>(r.height));
   gl.state.Texture(0, source);
-  post_.Set("uMode", 0);
-  post_.Set("uGrey", cam.greyscale ? std::clamp(cam.greyscale->amount, 0.0f, 1.0f) : 0.0f);
+  post_.Set(u_.mode, 0);
+  post_.Set(u_.grey, cam.greyscale ? std::clamp(cam.greyscale->amount, 0.0f, 1.0f) : 0.0f);
   gl.DrawFullScreenTriangle();
 }
 

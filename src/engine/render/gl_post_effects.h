@@ -44,6 +44,9 @@ class GlPostEffects {
   void Free(CameraState& s);
 
   GlProgram post_;
+  struct {
+    GLint mode = -1, grey = -1, blur = -1, texel = -1, extraBlur = -1;
+  } u_;
   std::unordered_map<std::int64_t, CameraState> cameras_;
 };
 

@@ -64,16 +64,7 @@ bool GlProgram::Build(const ShaderBody& body, GlslDialect dialect, std::string* 
   }
   if (program_) glDeleteProgram(program_);
   program_ = p;
-  locations_.clear();
   return true;
-}
-
-GLint GlProgram::Location(const char* name) {
-  auto it = locations_.find(name);
-  if (it != locations_.end()) return it->second;
-  GLint loc = glGetUniformLocation(program_, name);
-  locations_.emplace(name, loc);
-  return loc;
 }
 
 }  // namespace dm::detail

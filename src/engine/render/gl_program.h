@@ -1,10 +1,10 @@
-// Private: a linked GLSL program with cached uniform locations.
+// Private: a linked GLSL program, and the uniform setters. Each pass looks its uniforms'
+// locations up once after linking (a struct of GLint), so a frame never looks one up.
 #pragma once
 
 #include <epoxy/gl.h>
 
 #include <string>
-#include <unordered_map>
 
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
@@ -23,22 +23,23 @@ class GlProgram {
   bool Build(const ShaderBody& body, GlslDialect dialect, std::string* error);
   GLuint id() const { return program_; }
 
-  // NAME must outlive the program (a string literal).
-  GLint Location(const char* name);
-  void Set(const char* name, int v) { glUniform1i(Location(name), v); }
-  void Set(const char* name, float v) { glUniform1f(Location(name), v); }
-  void Set(const char* name, const Vector2& v) { glUniform2f(Location(name), v.x, v.y); }
-  void Set(const char* name, const Vector3& v) { glUniform3f(Location(name), v.x, v.y, v.z); }
-  void Set(const char* name, const Vector4& v) { glUniform4f(Location(name), v.x, v.y, v.z, v.w); }
-  void Set(const char* name, const Color& c) { glUniform4f(Location(name), c.r, c.g, c.b, c.a); }
-  void SetRgb(const char* name, const Color& c) { glUniform3f(Location(name), c.r, c.g, c.b); }
-  void Set(const char* name, const Matrix4& m) { glUniformMatrix4fv(Location(name), 1, GL_FALSE, &m[0][0]); }
-  void Set(const char* name, const glm::mat3& m) { glUniformMatrix3fv(Location(name), 1, GL_FALSE, &m[0][0]); }
+  // The location of uniform NAME; -1 (which the setters ignore) when the program has none,
+  // as when the compiler dropped an unused one. For set-up only: it asks the driver.
+  GLint Location(const char* name) const { return glGetUniformLocation(program_, name); }
+
+  // Setters for the bound program's uniform at LOC.
+  static void Set(GLint loc, int v) { glUniform1i(loc, v); }
+  static void Set(GLint loc, float v) { glUniform1f(loc, v); }
+  static void Set(GLint loc, const Vector2& v) { glUniform2f(loc, v.x, v.y); }
+  static void Set(GLint loc, const Vector3& v) { glUniform3f(loc, v.x, v.y, v.z); }
+  static void Set(GLint loc, const Vector4& v) { glUniform4f(loc, v.x, v.y, v.z, v.w); }
+  static void Set(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+  static void SetRgb(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
+  static void Set(GLint loc, const Matrix4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]); }
+  static void Set(GLint loc, const glm::mat3& m) { glUniformMatrix3fv(loc, 1, GL_FALSE, &m[0][0]); }
 
  private:
   GLuint program_ = 0;
-  // Keyed by the name's address: callers pass string literals, so lookups never allocate.
-  std::unordered_map<const char*, GLint> locations_;
 };
 
 // Compiles one stage; returns 0 with the log in ERROR on failure.

@@ -42,7 +42,34 @@ GlScenePass::GlScenePass() : stream_(SetupMeshAttributes) {
 }
 
 bool GlScenePass::Init(GlslDialect dialect, std::string* error) {
-  return mesh_.Build(MeshShader(), dialect, error) && sky_.Build(SkyShader(), dialect, error);
+  if (!mesh_.Build(MeshShader(), dialect, error) || !sky_.Build(SkyShader(), dialect, error)) return false;
+  mu_.viewProjection = mesh_.Location("uViewProjection");
+  mu_.cameraPosition = mesh_.Location("uCameraPosition");
+  mu_.lightDirection = mesh_.Location("uLightDirection");
+  mu_.lightColor = mesh_.Location("uLightColor");
+  mu_.ambient = mesh_.Location("uAmbient");
+  mu_.fogColor = mesh_.Location("uFogColor");
+  mu_.fogParams = mesh_.Location("uFogParams");
+  mu_.texture = mesh_.Location("uTexture");
+  mu_.color = mesh_.Location("uColor");
+  mu_.emission = mesh_.Location("uEmission");
+  mu_.lit = mesh_.Location("uLit");
+  mu_.vertexColors = mesh_.Location("uVertexColors");
+  mu_.alphaCutoff = mesh_.Location("uAlphaCutoff");
+  mu_.fogMode = mesh_.Location("uFogMode");
+  mu_.uvTransform = mesh_.Location("uUvTransform");
+  mu_.textureMode = mesh_.Location("uTextureMode");
+  mu_.flipV = mesh_.Location("uFlipV");
+  mu_.model = mesh_.Location("uModel");
+  mu_.normalMatrix = mesh_.Location("uNormalMatrix");
+  su_.inverseViewProjection = sky_.Location("uInverseViewProjection");
+  su_.top = sky_.Location("uTop");
+  su_.horizon = sky_.Location("uHorizon");
+  su_.ground = sky_.Location("uGround");
+  su_.sunDirection = sky_.Location("uSunDirection");
+  su_.sunColor = sky_.Location("uSunColor");
+  su_.sunCos = sky_.Location("uSunCos");
+  return true;
 }
 
 void GlScenePass::Draw(GlContext& gl, const CameraPlan& cam, const Rect& viewport) {
@@ -90,40 +117,40 @@ void GlScenePass::DrawSky(GlContext& gl, const CameraPlan& cam) {
   // Directions only: the sky is infinitely far, so leave the camera's position out.
   Matrix4 view = cam.view;
   view[3] = Vector4(0, 0, 0, 1);
-  sky_.Set("uInverseViewProjection", glm::inverse(cam.projection * view));
-  sky_.SetRgb("uTop", RenderSettings::skyTopColor);
-  sky_.SetRgb("uHorizon", RenderSettings::skyHorizonColor);
-  sky_.SetRgb("uGround", RenderSettings::skyGroundColor);
+  sky_.Set(su_.inverseViewProjection, glm::inverse(cam.projection * view));
+  sky_.SetRgb(su_.top, RenderSettings::skyTopColor);
+  sky_.SetRgb(su_.horizon, RenderSettings::skyHorizonColor);
+  sky_.SetRgb(su_.ground, RenderSettings::skyGroundColor);
   const Light* sun = Light::sun();
   if (sun && RenderSettings::sunSize > 0) {
-    sky_.Set("uSunDirection", -Vec3::Normalized(sun->direction()));
-    sky_.SetRgb("uSunColor", sun->color);
-    sky_.Set("uSunCos", std::cos(RenderSettings::sunSize * Maths::Deg2Rad));
+    sky_.Set(su_.sunDirection, -Vec3::Normalized(sun->direction()));
+    sky_.SetRgb(su_.sunColor, sun->color);
+    sky_.Set(su_.sunCos, std::cos(RenderSettings::sunSize * Maths::Deg2Rad));
   } else {
-    sky_.Set("uSunCos", 2.0f);
+    sky_.Set(su_.sunCos, 2.0f);
   }
   gl.DrawFullScreenTriangle();
 }
 
 void GlScenePass::BeginCamera(GlContext& gl, const CameraPlan& cam) {
   gl.state.Program(mesh_.id());
-  mesh_.Set("uViewProjection", cam.viewProjection);
-  mesh_.Set("uCameraPosition", cam.position);
+  mesh_.Set(mu_.viewProjection, cam.viewProjection);
+  mesh_.Set(mu_.cameraPosition, cam.position);
   const Light* sun = Light::sun();
   if (sun) {
     const Color& c = sun->color;
     const float k = std::clamp(sun->intensity, 0.0f, 8.0f);
-    mesh_.Set("uLightDirection", -Vec3::Normalized(sun->direction()));
-    mesh_.Set("uLightColor", Vector3(c.r, c.g, c.b) * k);
+    mesh_.Set(mu_.lightDirection, -Vec3::Normalized(sun->direction()));
+    mesh_.Set(mu_.lightColor, Vector3(c.r, c.g, c.b) * k);
   } else {
-    mesh_.Set("uLightDirection", Vec3::up);
-    mesh_.Set("uLightColor", Vec3::zero);
+    mesh_.Set(mu_.lightDirection, Vec3::up);
+    mesh_.Set(mu_.lightColor, Vec3::zero);
   }
-  mesh_.SetRgb("uAmbient", RenderSettings::ambientLight);
-  mesh_.SetRgb("uFogColor", RenderSettings::fogColor);
-  mesh_.Set("uFogParams", Vector4(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+  mesh_.SetRgb(mu_.ambient, RenderSettings::ambientLight);
+  mesh_.SetRgb(mu_.fogColor, RenderSettings::fogColor);
+  mesh_.Set(mu_.fogParams, Vector4(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
                                   RenderSettings::fogDensity, 0));
-  mesh_.Set("uTexture", 0);
+  mesh_.Set(mu_.texture, 0);
   material_ = nullptr;
   identityModel_ = false;
 }
@@ -137,33 +164,33 @@ void GlScenePass::UseMaterial(GlContext& gl, const Material& m, bool forceNoCull
                                                            : GlState::BlendMode::Alpha);
   if (&m == material_) return;
   material_ = &m;
-  mesh_.Set("uColor", m.color);
-  mesh_.SetRgb("uEmission", m.emissionColor);
-  mesh_.Set("uLit", m.shading == Material::Shading::Lit ? 1 : 0);
-  mesh_.Set("uVertexColors", m.vertexColors ? 1 : 0);
-  mesh_.Set("uAlphaCutoff", m.transparent() ? 0.004f : -1.0f);
+  mesh_.Set(mu_.color, m.color);
+  mesh_.SetRgb(mu_.emission, m.emissionColor);
+  mesh_.Set(mu_.lit, m.shading == Material::Shading::Lit ? 1 : 0);
+  mesh_.Set(mu_.vertexColors, m.vertexColors ? 1 : 0);
+  mesh_.Set(mu_.alphaCutoff, m.transparent() ? 0.004f : -1.0f);
   int fog = 0;
   if (m.fog && RenderSettings::fog) {
     fog = RenderSettings::fogMode == RenderSettings::FogMode::Linear        ? 1
           : RenderSettings::fogMode == RenderSettings::FogMode::Exponential ? 2
                                                                              : 3;
   }
-  mesh_.Set("uFogMode", fog);
+  mesh_.Set(mu_.fogMode, fog);
   const Texture* t = m.mainTexture.get();
-  mesh_.Set("uUvTransform", Vector4(m.mainTextureScale, m.mainTextureOffset));
+  mesh_.Set(mu_.uvTransform, Vector4(m.mainTextureScale, m.mainTextureOffset));
   if (t) {
     gl.state.Texture(0, gl.cache.Texture(*t, gl.frame).texture);
-    mesh_.Set("uTextureMode", t->format() == Texture::Format::Alpha8 ? 2 : 1);
-    mesh_.Set("uFlipV", t->isRenderTarget() ? 1 : 0);
+    mesh_.Set(mu_.textureMode, t->format() == Texture::Format::Alpha8 ? 2 : 1);
+    mesh_.Set(mu_.flipV, t->isRenderTarget() ? 1 : 0);
   } else {
-    mesh_.Set("uTextureMode", 0);
-    mesh_.Set("uFlipV", 0);
+    mesh_.Set(mu_.textureMode, 0);
+    mesh_.Set(mu_.flipV, 0);
   }
 }
 
 void GlScenePass::SetModel(const Matrix4& model) {
-  mesh_.Set("uModel", model);
-  mesh_.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
+  mesh_.Set(mu_.model, model);
+  mesh_.Set(mu_.normalMatrix, glm::transpose(glm::inverse(glm::mat3(model))));
   identityModel_ = false;
 }
 
@@ -179,8 +206,8 @@ void GlScenePass::DrawMesh(GlContext& gl, const MeshDraw& d) {
 void GlScenePass::DrawStream(GlContext& gl) {
   if (indices_.empty()) return;
   if (!identityModel_) {
-    mesh_.Set("uModel", Matrix4(1));
-    mesh_.Set("uNormalMatrix", glm::mat3(1));
+    mesh_.Set(mu_.model, Matrix4(1));
+    mesh_.Set(mu_.normalMatrix, glm::mat3(1));
     identityModel_ = true;
   }
   stream_.Upload(vertices_.data(), vertices_.size() * sizeof(GlVertex), indices_.data(), indices_.size());

@@ -34,6 +34,16 @@ class GlScenePass {
   void DrawStream(GlContext& gl);
 
   GlProgram mesh_, sky_;
+  // Uniform locations, looked up once after linking.
+  struct {
+    GLint alphaCutoff = -1, ambient = -1, cameraPosition = -1, color = -1, emission = -1, flipV = -1,
+        fogColor = -1, fogMode = -1, fogParams = -1, lightColor = -1, lightDirection = -1, lit = -1, model = -1,
+        normalMatrix = -1, texture = -1, textureMode = -1, uvTransform = -1, vertexColors = -1, viewProjection = -1;
+  } mu_;
+  struct {
+    GLint ground = -1, horizon = -1, inverseViewProjection = -1, sunColor = -1, sunCos = -1, sunDirection = -1,
+        top = -1;
+  } su_;
   GlStream stream_;
   TextRasterizer text_;
   Material textMaterial_;

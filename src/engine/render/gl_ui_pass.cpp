@@ -90,8 +90,10 @@ bool GlUiPass::Init(GlslDialect dialect, std::string* error) {
   if (!program_.Build(UiShader(), dialect, error)) return false;
   glUseProgram(program_.id());
   static const char* kNames[kUiTextureSlots] = {"uTex0", "uTex1", "uTex2", "uTex3", "uTex4", "uTex5", "uTex6", "uTex7"};
-  for (int i = 0; i < kUiTextureSlots; ++i) program_.Set(kNames[i], i);
+  for (int i = 0; i < kUiTextureSlots; ++i) GlProgram::Set(program_.Location(kNames[i]), i);
   glUseProgram(0);
+  screenLoc_ = program_.Location("uScreen");
+  texModeLoc_ = program_.Location("uTexMode");
   return true;
 }
 
@@ -104,15 +106,14 @@ void GlUiPass::Draw(GlContext& gl, const std::vector<UiQuad>& quads, const std::
   gl.state.Depth(false, false);
   gl.state.Culling(GlState::Cull::None);
   gl.state.Blend(GlState::BlendMode::Alpha);
-  program_.Set("uScreen", Vector2(static_cast<float>(screenWidth), static_cast<float>(screenHeight)));
-  const GLint modes = program_.Location("uTexMode");
+  GlProgram::Set(screenLoc_, Vector2(static_cast<float>(screenWidth), static_cast<float>(screenHeight)));
   for (const UiRun& run : runs) {
     int mode[kUiTextureSlots] = {};
     for (int s = 0; s < static_cast<int>(run.textures.size()); ++s) {
       gl.state.Texture(s, gl.cache.Texture(*run.textures[s], gl.frame).texture);
       mode[s] = run.textures[s]->format() == Texture::Format::Alpha8 ? 1 : 0;
     }
-    glUniform1iv(modes, kUiTextureSlots, mode);
+    glUniform1iv(texModeLoc_, kUiTextureSlots, mode);
     vertices_.resize(static_cast<size_t>(run.count) * 4);
     indices_.resize(static_cast<size_t>(run.count) * 6);
     for (int i = 0; i < run.count; ++i) {

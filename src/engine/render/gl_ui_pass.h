@@ -32,6 +32,7 @@ class GlUiPass {
 
  private:
   GlProgram program_;
+  GLint screenLoc_ = -1, texModeLoc_ = -1;
   GlStream stream_;
   std::vector<UiVertex> vertices_;
   std::vector<std::uint32_t> indices_;
