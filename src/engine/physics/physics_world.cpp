@@ -14,7 +14,6 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_builder.h"
 #include "engine/physics/wheel_collider.h"
-#include "engine/physics/wheel_solver.h"
 
 namespace dm {
 namespace {
@@ -327,7 +326,7 @@ void PhysicsWorld::WriteBack() {
 
 void PhysicsWorld::Step(float dt) {
   Sync();
-  WheelSolver::Run(*this, dt);
+  wheelSolver_.Run(*this, dt);
   ApplyForces();
   world_->stepSimulation(dt, 0, dt);
   WriteBack();
@@ -360,20 +359,6 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     hit->rigidbody = c->owner->attachedRigidbody();
     hit->transform = hit->rigidbody ? hit->rigidbody->transform() : c->owner->transform();
   }
-  return true;
-}
-
-bool PhysicsWorld::CastWheelRay(const Vector3& from, const Vector3& to, unsigned mask, const BodyState* skip,
-                                WheelRayHit& out) {
-  btVector3 f = ToBt(from), t = ToBt(to);
-  RayCallback cb(f, t, mask, skip);
-  world_->rayTest(f, t, cb);
-  if (!cb.hasHit()) return false;
-  out.tag = static_cast<const ObjectTag*>(cb.m_collisionObject->getUserPointer());
-  out.collider = ResolveCollider(out.tag, cb.child);
-  out.fraction = cb.m_closestHitFraction;
-  out.point = FromBt(cb.m_hitPointWorld);
-  out.normal = Vec3::Normalized(FromBt(cb.m_hitNormalWorld));
   return true;
 }
 

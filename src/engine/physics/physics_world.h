@@ -12,6 +12,7 @@
 #include "engine/physics/contact_events.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_state.h"
+#include "engine/physics/wheel_solver.h"
 
 namespace dm {
 
@@ -48,17 +49,10 @@ class PhysicsWorld final : public EngineSystem {
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                RaycastHit* hit);
 
-  struct WheelRayHit {
-    const ObjectTag* tag = nullptr;
-    ColliderState* collider = nullptr;
-    float fraction = 0;
-    Vector3 point{0}, normal{0};
-  };
-  // The wheels' ray: skips triggers, layers outside MASK and the wheel's own body.
-  bool CastWheelRay(const Vector3& from, const Vector3& to, unsigned mask, const BodyState* skip, WheelRayHit& out);
   const std::vector<BodyState*>& bodies() const { return bodies_; }
 
   btDiscreteDynamicsWorld* bullet() { return world_.get(); }
+  btBroadphaseInterface& broadphase() { return *broadphase_; }
   void SetGravity(const Vector3& g);
   // Collision matrix changed: every object is filtered again.
   void RefilterAll();
@@ -88,6 +82,7 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<BodyState*> bodies_;
   std::vector<WheelState*> wheels_;
   ContactEvents events_;
+  WheelSolver wheelSolver_;
   bool dirty_ = true;
   unsigned filterVersion_ = 0;
 };

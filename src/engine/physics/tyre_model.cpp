@@ -7,23 +7,35 @@
 
 namespace dm {
 
-float WheelFrictionCurve::Evaluate(float slip) const {
+namespace {
+
+// The curve and the brake as inline helpers: the spin loop calls them forty times per
+// wheel and step, and a call each time costs more than the arithmetic.
+inline float CurveValue(const WheelFrictionCurve& c, float slip) {
   float s = std::fabs(slip);
-  if (extremumSlip <= 0) return asymptoteValue;
-  if (s <= extremumSlip) {
-    float t = s / extremumSlip;
-    return extremumValue * t * (2 - t);
+  if (c.extremumSlip <= 0) return c.asymptoteValue;
+  if (s <= c.extremumSlip) {
+    float t = s / c.extremumSlip;
+    return c.extremumValue * t * (2 - t);
   }
-  if (s >= asymptoteSlip) return asymptoteValue;
-  float u = (s - extremumSlip) / (asymptoteSlip - extremumSlip);
-  return extremumValue + (asymptoteValue - extremumValue) * u * u * (3 - 2 * u);
+  if (s >= c.asymptoteSlip) return c.asymptoteValue;
+  float u = (s - c.extremumSlip) / (c.asymptoteSlip - c.extremumSlip);
+  return c.extremumValue + (c.asymptoteValue - c.extremumValue) * u * u * (3 - 2 * u);
 }
+
+// Towards 0 by DW, never past it.
+inline float BrakeSpin(float omega, float dw) {
+  if (std::fabs(omega) <= dw) return 0;
+  return omega > 0 ? omega - dw : omega + dw;
+}
+
+}  // namespace
+
+float WheelFrictionCurve::Evaluate(float slip) const { return CurveValue(*this, slip); }
 
 float TyreModel::ApplyBrake(float omega, float torque, float inertia, float h) {
   if (torque <= 0) return omega;
-  float dw = torque * h / inertia;
-  if (std::fabs(omega) <= dw) return 0;
-  return omega > 0 ? omega - dw : omega + dw;
+  return BrakeSpin(omega, torque * h / inertia);
 }
 
 TyreModel::Result TyreModel::Solve(const Wheel& w, const Contact& c, float& omega, float dt) {
@@ -42,6 +54,9 @@ TyreModel::Result TyreModel::Solve(const Wheel& w, const Contact& c, float& omeg
   const float loadF = c.load * fwd.stiffness;
   const float loadS = c.load * side.stiffness;
 
+  const bool braked = w.brakeTorque > 0;
+  const float brakeStep = braked ? w.brakeTorque * h / w.inertia : 0.0f;
+
   // The body's velocity is held over the sub-steps; only the spin moves.
   float fxSum = 0, fySum = 0;
   for (int k = 0; k < kSubsteps; ++k) {
@@ -50,13 +65,13 @@ TyreModel::Result TyreModel::Solve(const Wheel& w, const Contact& c, float& omeg
     float s = std::sqrt(sx * sx + sy * sy);
     float fx = 0, fy = 0;
     if (s > 1e-6f) {
-      fx = -loadF * fwd.Evaluate(s * xeF) * sx / s;
-      fy = -loadS * side.Evaluate(s * xeS) * sy / s;
+      fx = -loadF * CurveValue(fwd, s * xeF) * sx / s;
+      fy = -loadS * CurveValue(side, s * xeS) * sy / s;
     }
     float limit = std::fabs(slipV) * mEffX / h;
     fx = std::clamp(fx, -limit, limit);
     omega += h * (w.motorTorque - fx * r - w.dampingRate * omega) * invI;
-    omega = ApplyBrake(omega, w.brakeTorque, w.inertia, h);
+    if (braked) omega = BrakeSpin(omega, brakeStep);
     fxSum += fx;
     fySum += fy;
   }

@@ -23,6 +23,7 @@ WheelCollider::WheelCollider(const WheelCollider& other)
       wheelDampingRate(other.wheelDampingRate),
       forwardFriction(other.forwardFriction),
       sidewaysFriction(other.sidewaysFriction),
+      maxSlope(other.maxSlope),
       motorTorque(other.motorTorque),
       brakeTorque(other.brakeTorque),
       steerAngle(other.steerAngle),

@@ -68,6 +68,9 @@ class WheelCollider : public Component {
   float wheelDampingRate = 0.25f;  // N·m per rad/s of spin
   WheelFrictionCurve forwardFriction{0.4f, 1, 0.8f, 0.5f, 1};
   WheelFrictionCurve sidewaysFriction{0.2f, 1, 0.5f, 0.75f, 1};
+  // Steepest ground the wheel stands on (degrees from level, against the world's up): the ray
+  // passes through steeper faces, so a wheel pressed against a wall does not climb it.
+  float maxSlope = 60;
 
   // ---- inputs, written by the vehicle ----
   float motorTorque = 0;  // N·m, positive drives forwards

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/math/maths.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_settings.h"
@@ -20,9 +21,9 @@ namespace {
 constexpr float kTwoPi = 6.28318531f;
 constexpr float kBumpStopGain = 0.2f;  // share of a too-deep compression removed per step
 
-// Per-wheel shares of MASS whose moments about the centre of mass balance in the body's
-// x-z plane, as near to equal as the wheel positions allow (the lever rule).
-void SprungMasses(const Vector3* pos, int n, float mass, float* out) {
+}  // namespace
+
+void WheelSolver::SprungMasses(const Vector3* pos, int n, float mass, float* out) {
   if (n <= 0) return;
   const float even = mass / n;
   double sx = 0, sz = 0, sxx = 0, szz = 0, sxz = 0;
@@ -62,8 +63,6 @@ void SprungMasses(const Vector3* pos, int n, float mass, float* out) {
   for (int i = 0; i < n; ++i) out[i] = total > 0 ? out[i] * mass / total : even;
 }
 
-}  // namespace
-
 void WheelSolver::Run(PhysicsWorld& world, float dt) {
   for (BodyState* b : world.bodies()) {
     if (b->inWorld && !b->wheels.empty() && !b->owner->isKinematic()) SolveBody(world, *b, dt);
@@ -71,7 +70,6 @@ void WheelSolver::Run(PhysicsWorld& world, float dt) {
 }
 
 void WheelSolver::SolveBody(PhysicsWorld& world, BodyState& b, float dt) {
-  constexpr int kMaxWheels = 16;
   btRigidBody* body = b.body.get();
   const btTransform& pose = body->getWorldTransform();
   const Quaternion bodyRot = FromBt(pose.getRotation());
@@ -80,40 +78,52 @@ void WheelSolver::SolveBody(PhysicsWorld& world, BodyState& b, float dt) {
   const Vector3 v = FromBt(body->getLinearVelocity());
   const Vector3 w = FromBt(body->getAngularVelocity());
   const float mass = b.owner->mass();
-  const Vector3 gravity = b.owner->useGravity() ? PhysicsSettings::Get().gravity : Vector3(0);
+  const Vector3 worldGravity = PhysicsSettings::Get().gravity;
+  const Vector3 gravity = b.owner->useGravity() ? worldGravity : Vector3(0);
   const float g = glm::length(gravity);
+  // Slopes are measured against the world's up, whatever way the body leans.
+  const Vector3 worldUp = glm::length(worldGravity) > 0 ? -Vec3::Normalized(worldGravity) : Vec3::up;
   const Transform* bodyTransform = b.owner->transform();
   const unsigned ignoreBit = 1u << LayerMask::kIgnoreCollision;
 
-  const int n = std::min(static_cast<int>(b.wheels.size()), kMaxWheels);
-  Vector3 local[kMaxWheels];
-  float sprung[kMaxWheels];
-  WheelState* states[kMaxWheels];
-  Vector3 origin[kMaxWheels], up[kMaxWheels];
-  Quaternion mountRot[kMaxWheels];
-  float rawCompression[kMaxWheels];
+  const int n = static_cast<int>(b.wheels.size());
+  mounts_.resize(n);
+  locals_.resize(n);
+  sprung_.resize(n);
+  rays_.resize(n);
 
-  // Pass 1: mounts, rays, suspension travel.
-  int grounded = 0, brakedGrounded = 0;
+  // Pass 1: mounts and rays, then the ground under all of them at once.
   for (int i = 0; i < n; ++i) {
     WheelCollider* wc = b.wheels[i];
-    WheelState& s = *wc->state();
-    states[i] = &s;
+    Mount& m = mounts_[i];
+    m.state = wc->state();
     Vector3 lp;
     Quaternion lq;
     RelativePose(wc->transform(), bodyTransform, lp, lq);
-    local[i] = lp + lq * wc->center - b.com;
-    mountRot[i] = bodyRot * lq;
-    up[i] = mountRot[i] * Vec3::up;
-    origin[i] = objPos + bodyRot * (lp + lq * wc->center);
+    locals_[i] = lp + lq * wc->center - b.com;
+    m.rotation = bodyRot * lq;
+    m.up = m.rotation * Vec3::up;
+    m.origin = objPos + bodyRot * (lp + lq * wc->center);
+    const float length = std::max(wc->suspensionDistance, 0.0f) + std::max(wc->radius, 0.01f);
+    WheelGroundQuery::Ray& ray = rays_[i];
+    ray.from = m.origin;
+    ray.to = m.origin - m.up * length;
+    ray.mask = static_cast<unsigned>(Physics::CollisionMask(std::clamp(wc->gameObject()->layer(), 0, 31))) & ~ignoreBit;
+    ray.minUpDot = std::cos(std::clamp(wc->maxSlope, 0.0f, 180.0f) * Maths::Deg2Rad);
+  }
+  ground_.Cast(world.broadphase(), &b, rays_, worldUp, hits_);
+
+  int grounded = 0, brakedGrounded = 0;
+  for (int i = 0; i < n; ++i) {
+    WheelCollider* wc = b.wheels[i];
+    WheelState& s = *mounts_[i].state;
+    const WheelGroundQuery::Hit& hit = hits_[i];
     const float travel = std::max(wc->suspensionDistance, 0.0f);
     const float length = travel + std::max(wc->radius, 0.01f);
-    unsigned mask = static_cast<unsigned>(Physics::CollisionMask(std::clamp(wc->gameObject()->layer(), 0, 31))) & ~ignoreBit;
-    PhysicsWorld::WheelRayHit hit;
-    s.grounded = world.CastWheelRay(origin[i], origin[i] - up[i] * length, mask, &b, hit) && hit.collider;
+    s.grounded = hit.found && hit.collider;
     if (s.grounded) {
-      rawCompression[i] = length * (1 - hit.fraction);
-      s.compression = std::clamp(rawCompression[i], 0.0f, travel);
+      mounts_[i].rawCompression = length * (1 - hit.fraction);
+      s.compression = std::clamp(mounts_[i].rawCompression, 0.0f, travel);
       s.point = hit.point;
       s.normal = hit.normal;
       s.groundTag = hit.tag;
@@ -126,13 +136,15 @@ void WheelSolver::SolveBody(PhysicsWorld& world, BodyState& b, float dt) {
       s.collider = nullptr;
     }
   }
-  SprungMasses(local, n, mass, sprung);
+  SprungMasses(locals_.data(), n, mass, sprung_.data());
 
   // Pass 2: forces.
   for (int i = 0; i < n; ++i) {
     WheelCollider* wc = b.wheels[i];
-    WheelState& s = *states[i];
-    s.sprungMass = sprung[i];
+    const Mount& m = mounts_[i];
+    WheelState& s = *m.state;
+    const float sprung = sprung_[i];
+    s.sprungMass = sprung;
     TyreModel::Wheel tyre;
     tyre.radius = std::max(wc->radius, 0.01f);
     tyre.inertia = std::max(0.5f * wc->mass * tyre.radius * tyre.radius, 1e-3f);
@@ -161,16 +173,16 @@ void WheelSolver::SolveBody(PhysicsWorld& world, BodyState& b, float dt) {
     const float travel = std::max(wc->suspensionDistance, 0.0f);
     const float rest = std::clamp(wc->suspensionSpring.targetPosition, 0.0f, 1.0f) * travel;
     const float closing = -glm::dot(vc, nrm);
-    const float rate = closing / std::max(glm::dot(up[i], nrm), 0.1f);
-    float fs = sprung[i] * g + wc->suspensionSpring.spring * (s.compression - rest) + wc->suspensionSpring.damper * rate;
+    const float rate = closing / std::max(glm::dot(m.up, nrm), 0.1f);
+    float fs = sprung * g + wc->suspensionSpring.spring * (s.compression - rest) + wc->suspensionSpring.damper * rate;
     fs = std::max(fs, 0.0f);
     float bump = 0;
-    if (rawCompression[i] >= travel && closing > 0) {
-      bump = sprung[i] * (closing + kBumpStopGain * (rawCompression[i] - travel) / dt) / dt;
+    if (m.rawCompression >= travel && closing > 0) {
+      bump = sprung * (closing + kBumpStopGain * (m.rawCompression - travel) / dt) / dt;
     }
 
     // Tyre frame in the ground plane.
-    const Quaternion steer = mountRot[i] * Quat::AngleAxis(wc->steerAngle, Vec3::up);
+    const Quaternion steer = m.rotation * Quat::AngleAxis(wc->steerAngle, Vec3::up);
     Vector3 fwd = steer * Vec3::forward;
     fwd = Vec3::Normalized(fwd - nrm * glm::dot(fwd, nrm));
     const Vector3 side = glm::cross(nrm, fwd);
@@ -212,7 +224,7 @@ void WheelSolver::SolveBody(PhysicsWorld& world, BodyState& b, float dt) {
     s.sidewaysDir = side;
     s.spinAngle = std::fmod(s.spinAngle + s.omega * dt, kTwoPi);
 
-    const Vector3 at = s.point + up[i] * wc->forceAppPointDistance;
+    const Vector3 at = s.point + m.up * wc->forceAppPointDistance;
     const Vector3 f = nrm * (fs + bump) + fwd * fx + side * fy;
     body->applyForce(ToBt(f), ToBt(at - comWorld));
     if (ground && !ground->isStaticOrKinematicObject()) {
@@ -220,7 +232,6 @@ void WheelSolver::SolveBody(PhysicsWorld& world, BodyState& b, float dt) {
       ground->activate(true);
     }
   }
-  for (int i = n; i < static_cast<int>(b.wheels.size()); ++i) b.wheels[i]->state()->grounded = false;
 }
 
 }  // namespace dm

@@ -1,18 +1,45 @@
-// WheelSolver: every physics step, before Bullet moves the bodies, casts each wheel's ray,
-// works out suspension and tyre forces and puts them on the bodies. Private to the folder.
+// WheelSolver: every physics step, before Bullet moves the bodies, finds the ground under
+// each body's wheels, works out suspension and tyre forces and puts them on the bodies.
+// Owned by the world, with scratch buffers it reuses. Private to the folder.
 #pragma once
+
+#include <vector>
+
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
+#include "engine/physics/wheel_ground_query.h"
 
 namespace dm {
 
 class PhysicsWorld;
 struct BodyState;
+struct WheelState;
 
 class WheelSolver {
  public:
-  static void Run(PhysicsWorld& world, float dt);
+  void Run(PhysicsWorld& world, float dt);
+
+  // Per-wheel shares of MASS whose moments about the centre of mass balance in the body's
+  // x-z plane, as near to equal as the wheel positions (relative to that centre) allow.
+  static void SprungMasses(const Vector3* positions, int count, float mass, float* out);
 
  private:
-  static void SolveBody(PhysicsWorld& world, BodyState& body, float dt);
+  void SolveBody(PhysicsWorld& world, BodyState& body, float dt);
+
+  // Per wheel of the body being solved; any number of wheels.
+  struct Mount {
+    WheelState* state = nullptr;
+    Vector3 local{0};  // contact-frame origin relative to the centre of mass, body axes
+    Vector3 origin{0}, up{0};
+    Quaternion rotation{1, 0, 0, 0};
+    float rawCompression = 0;
+  };
+  std::vector<Mount> mounts_;
+  std::vector<Vector3> locals_;
+  std::vector<float> sprung_;
+  std::vector<WheelGroundQuery::Ray> rays_;
+  std::vector<WheelGroundQuery::Hit> hits_;
+  WheelGroundQuery ground_;
 };
 
 }  // namespace dm

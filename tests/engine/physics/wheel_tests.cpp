@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/math/maths.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/test_world.h"
 #include "engine/physics/wheel_collider.h"
@@ -47,23 +49,114 @@ TEST_F(WheelTest, TheFrictionCurveRisesToItsExtremumAndEasesToItsAsymptote) {
   for (const Case& k : cases) EXPECT_NEAR(c.Evaluate(k.slip), k.value, 1e-5f) << "slip " << k.slip;
 }
 
-TEST_F(WheelTest, AStandingTruckRestsAtTheTargetPositionOnEvenShares) {
+struct LeverCase {
+  const char* name;
+  Vector3 centerOfMass;
+  float shares[4];  // kg on FL, FR, RL, RR
+};
+
+class LeverRule : public WheelTest, public ::testing::WithParamInterface<LeverCase> {};
+
+TEST_P(LeverRule, AStandingTruckRestsLevelAtTheTargetPositionOnTheLeverRulesShares) {
+  const LeverCase& k = GetParam();
   TestWorld::CreateGround();
-  TestTruck t = TestWorld::CreateTruck({0, 0, 0});
+  TestTruckSettings s;
+  s.centerOfMass = k.centerOfMass;
+  TestTruck t = TestWorld::CreateTruck({0, 0, 0}, 0, s);
   Seconds(2);
   EXPECT_NEAR(t.position().y, TestWorld::TruckRideHeight(), 0.005f);
-  for (WheelCollider* w : t.wheels) {
+  EXPECT_LT(Quat::Angle(t.root->transform()->rotation(), Quat::identity), 0.1f) << "level";
+  for (int i = 0; i < 4; ++i) {
+    WheelCollider* w = t.wheels[i];
     WheelHit h;
     ASSERT_TRUE(w->GetGroundHit(h));
     EXPECT_TRUE(w->isGrounded());
-    EXPECT_NEAR(w->sprungMass(), 375, 1) << "a quarter of 1,500 kg with the centre of mass in the middle";
-    EXPECT_NEAR(h.force, 375 * 9.81f, 20);
+    EXPECT_NEAR(w->sprungMass(), k.shares[i], 1) << "wheel " << i;
+    EXPECT_NEAR(h.force, k.shares[i] * 9.81f, 20) << "wheel " << i;
     EXPECT_NEAR(h.normal.y, 1, 1e-4f);
     EXPECT_EQ(h.forwardSlip, 0);
     EXPECT_EQ(h.sidewaysSlip, 0);
     EXPECT_NEAR(w->rpm(), 0, 0.01f);
   }
 }
+
+// 1,500 kg on a 3 m base and a 1.8 m track: the shares balance the moments about the centre
+// of mass, so a quarter of the base forward puts three quarters of the weight on the front.
+INSTANTIATE_TEST_SUITE_P(
+    CentresOfMass, LeverRule,
+    ::testing::Values(LeverCase{"Centred", {0, -0.3f, 0}, {375, 375, 375, 375}},
+                      LeverCase{"NoseHeavy", {0, -0.3f, 0.75f}, {562.5f, 562.5f, 187.5f, 187.5f}},
+                      LeverCase{"RightHeavy", {0.45f, -0.3f, 0}, {187.5f, 562.5f, 187.5f, 562.5f}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(WheelTest, EveryWheelOfALongBodyCarriesItsShareHoweverManyThereAre) {
+  TestWorld::CreateGround();
+  // A 20-wheeler: ten axles, 1.5 m apart, under one 6,000 kg box.
+  GameObject* root = GameObject::Create("Trailer");
+  root->transform()->SetPosition({0, TestWorld::TruckRideHeight(), 0});
+  Rigidbody* body = root->AddComponent<Rigidbody>();
+  body->SetMass(6000);
+  body->SetCenterOfMass({0, -0.3f, 0});
+  GameObject::Create("Box", root->transform())->AddComponent<BoxCollider>(Vector3(2, 1, 15));
+  std::vector<WheelCollider*> wheels;
+  for (int axle = 0; axle < 10; ++axle) {
+    for (float x : {-0.9f, 0.9f}) {
+      GameObject* w = GameObject::Create("Wheel", root->transform());
+      w->transform()->SetLocalPosition({x, -0.1f, -6.75f + 1.5f * static_cast<float>(axle)});
+      WheelCollider* wc = w->AddComponent<WheelCollider>();
+      wc->suspensionSpring.spring = 25000;
+      wc->suspensionSpring.damper = 2000;
+      wheels.push_back(wc);
+    }
+  }
+  Seconds(2);
+  EXPECT_NEAR(root->transform()->position().y, TestWorld::TruckRideHeight(), 0.005f);
+  float carried = 0;
+  for (size_t i = 0; i < wheels.size(); ++i) {
+    EXPECT_TRUE(wheels[i]->isGrounded()) << "wheel " << i;
+    EXPECT_NEAR(wheels[i]->sprungMass(), 300, 1) << "wheel " << i;
+    carried += wheels[i]->sprungMass();
+  }
+  EXPECT_NEAR(carried, 6000, 1);
+}
+
+struct SlopeFaceCase {
+  const char* name;
+  float degrees;  // tilt of the face under the front-left wheel
+  bool mesh;      // a triangle mesh face, else a thin box
+  bool standsOnFace;
+};
+
+class GroundSlope : public WheelTest, public ::testing::WithParamInterface<SlopeFaceCase> {};
+
+TEST_P(GroundSlope, AWheelStandsOnGroundUpToItsMaximumSlopeAndLooksThroughSteeperFaces) {
+  const SlopeFaceCase& k = GetParam();
+  GameObject* ground = TestWorld::CreateGround();
+  TestTruck t = TestWorld::CreateTruck({0, 0, 0});
+  // A small face across the front-left wheel's ray, below the body's box.
+  GameObject* face = GameObject::Create("Face");
+  Vector3 wheelAt = t.wheelObjects[kFL]->transform()->position();
+  face->transform()->SetPositionAndRotation({wheelAt.x, 0.1f, wheelAt.z}, Quat::Euler(0, 0, k.degrees));
+  if (k.mesh) {
+    face->AddComponent<MeshCollider>(TestWorld::GridMesh(0.2f, 0.6f, 1, 1));
+  } else {
+    face->AddComponent<BoxCollider>(Vector3(0.2f, 0.01f, 0.6f));
+  }
+  Ticks(1);  // the first step's ray: a steep face would soon push the wheel off it
+  WheelHit h;
+  ASSERT_TRUE(t.wheels[kFL]->GetGroundHit(h));
+  const Collider* expected = k.standsOnFace ? face->GetComponent<Collider>() : ground->GetComponent<Collider>();
+  EXPECT_EQ(h.collider, expected);
+  if (!k.standsOnFace) {
+    EXPECT_NEAR(h.normal.y, 1, 1e-4f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, GroundSlope,
+    ::testing::Values(SlopeFaceCase{"GentleMeshFace", 30, true, true}, SlopeFaceCase{"SteepMeshFace", 75, true, false},
+                      SlopeFaceCase{"GentleBoxFace", 30, false, true}, SlopeFaceCase{"SteepBoxFace", 75, false, false}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(WheelTest, ALaunchFromRestSlipsAboutNineHundredthsWithoutSideSlip) {
   TestWorld::CreateGround();

@@ -1,0 +1,176 @@
+// One broadphase query per body for its wheels' rays, then ray tests against what it found:
+// meshes through their triangles in the query box, every other shape through Bullet's own test.
+#include "engine/physics/wheel_ground_query.h"
+
+#include <algorithm>
+
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/physics_state.h"
+
+namespace dm {
+namespace {
+
+const ObjectTag* TagOf(const btCollisionObject* o) { return static_cast<const ObjectTag*>(o->getUserPointer()); }
+
+// The objects whose boxes meet the query box and that may be ground for some wheel.
+struct Gather : btBroadphaseAabbCallback {
+  Gather(const BodyState* skip, unsigned mask, std::vector<btCollisionObject*>& out)
+      : skip(skip), mask(mask), out(out) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    const ObjectTag* tag = object ? TagOf(object) : nullptr;
+    if (!tag || !tag->hasShape || tag->kind == ObjectTag::Kind::Trigger) return true;
+    if (tag->kind == ObjectTag::Kind::Body && tag->body == skip) return true;
+    if ((mask >> tag->layer) & 1u) out.push_back(object);
+    return true;
+  }
+  const BodyState* skip;
+  unsigned mask;
+  std::vector<btCollisionObject*>& out;
+};
+
+// A mesh's triangles inside the query box, in the mesh's own frame.
+template <typename Triangle>
+struct CollectTriangles : btTriangleCallback {
+  explicit CollectTriangles(std::vector<Triangle>& out) : out(out) {}
+  void processTriangle(btVector3* t, int, int) override {
+    Triangle tri{t[0], t[1], t[2], (t[1] - t[0]).cross(t[2] - t[0]), t[0], t[0]};
+    tri.lo.setMin(t[1]);
+    tri.lo.setMin(t[2]);
+    tri.hi.setMax(t[1]);
+    tri.hi.setMax(t[2]);
+    out.push_back(tri);
+  }
+  std::vector<Triangle>& out;
+};
+
+// Closest hit on one object that lies flat enough; steeper faces (walls) are passed through.
+struct SlopeRayCallback : btCollisionWorld::ClosestRayResultCallback {
+  SlopeRayCallback(const btVector3& from, const btVector3& to, const btVector3& up, float minUpDot, float closest)
+      : ClosestRayResultCallback(from, to), up(up), minUpDot(minUpDot) {
+    m_closestHitFraction = closest;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.length2() <= 0 || n.normalized().dot(up) < minUpDot) return m_closestHitFraction;
+    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  btVector3 up;
+  float minUpDot;
+  int child = -1;
+};
+
+}  // namespace
+
+void WheelGroundQuery::Cast(btBroadphaseInterface& broadphase, const BodyState* skip, const std::vector<Ray>& rays,
+                            const Vector3& up, std::vector<Hit>& hits) {
+  hits.assign(rays.size(), Hit{});
+  if (rays.empty()) return;
+  Vector3 lo = rays[0].from, hi = rays[0].from;
+  unsigned mask = 0;
+  for (const Ray& r : rays) {
+    lo = glm::min(lo, glm::min(r.from, r.to));
+    hi = glm::max(hi, glm::max(r.from, r.to));
+    mask |= r.mask;
+  }
+  candidates_.clear();
+  Gather gather(skip, mask, candidates_);
+  broadphase.aabbTest(ToBt(lo), ToBt(hi), gather);
+  for (btCollisionObject* object : candidates_) {
+    if (object->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+      CastAgainstMesh(object, rays, up, hits);
+    } else {
+      CastAgainstShape(object, rays, up, hits);
+    }
+  }
+}
+
+void WheelGroundQuery::CastAgainstMesh(btCollisionObject* object, const std::vector<Ray>& rays, const Vector3& up,
+                                       std::vector<Hit>& hits) {
+  const ObjectTag* tag = TagOf(object);
+  const btTransform& pose = object->getWorldTransform();
+  const btTransform toLocal = pose.inverse();
+  // The rays in the mesh's frame, and the box around them there.
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (const Ray& r : rays) {
+    for (const btVector3& p : {toLocal * ToBt(r.from), toLocal * ToBt(r.to)}) {
+      lo.setMin(p);
+      hi.setMax(p);
+    }
+  }
+  triangles_.clear();
+  CollectTriangles<Triangle> collect(triangles_);
+  static_cast<btConcaveShape*>(object->getCollisionShape())->processAllTriangles(&collect, lo, hi);
+  if (triangles_.empty()) return;
+  const btVector3 upBt = ToBt(up);
+
+  for (size_t i = 0; i < rays.size(); ++i) {
+    const Ray& ray = rays[i];
+    if (!((ray.mask >> tag->layer) & 1u)) continue;
+    Hit& best = hits[i];
+    const btVector3 from = toLocal * ToBt(ray.from), to = toLocal * ToBt(ray.to);
+    btVector3 rayLo = from, rayHi = from;
+    rayLo.setMin(to);
+    rayHi.setMax(to);
+    float closest = best.found ? best.fraction : 1.0f;
+    btVector3 closestNormal;
+    bool hit = false;
+    // Bullet's own ray-triangle test (both faces, a small edge tolerance), so a wheel reads
+    // the same ground as a scene ray does.
+    for (const Triangle& t : triangles_) {
+      // Most triangles of the box lie beside this ray: a bounds test turns them away cheaply.
+      if (t.hi.x() < rayLo.x() || t.lo.x() > rayHi.x() || t.hi.z() < rayLo.z() || t.lo.z() > rayHi.z() ||
+          t.hi.y() < rayLo.y() || t.lo.y() > rayHi.y()) {
+        continue;
+      }
+      const btVector3& n = t.normal;
+      const btScalar d = t.v0.dot(n);
+      const btScalar distA = n.dot(from) - d, distB = n.dot(to) - d;
+      if (distA * distB >= 0) continue;
+      const btScalar fraction = distA / (distA - distB);
+      if (!(fraction < closest)) continue;
+      const btScalar tolerance = n.length2() * btScalar(-0.0001);
+      const btVector3 point = from.lerp(to, fraction);
+      const btVector3 p0 = t.v0 - point, p1 = t.v1 - point, p2 = t.v2 - point;
+      if (p0.cross(p1).dot(n) < tolerance || p1.cross(p2).dot(n) < tolerance || p2.cross(p0).dot(n) < tolerance) continue;
+      btVector3 worldNormal = pose.getBasis() * (distA <= 0 ? -n : n);
+      worldNormal.normalize();
+      if (worldNormal.dot(upBt) < ray.minUpDot) continue;
+      closest = fraction;
+      closestNormal = worldNormal;
+      hit = true;
+    }
+    if (!hit) continue;
+    best.found = true;
+    best.tag = tag;
+    best.collider = ResolveCollider(tag, -1);
+    best.fraction = closest;
+    best.point = ray.from + (ray.to - ray.from) * closest;
+    best.normal = FromBt(closestNormal);
+  }
+}
+
+void WheelGroundQuery::CastAgainstShape(btCollisionObject* object, const std::vector<Ray>& rays, const Vector3& up,
+                                        std::vector<Hit>& hits) {
+  const ObjectTag* tag = TagOf(object);
+  for (size_t i = 0; i < rays.size(); ++i) {
+    const Ray& ray = rays[i];
+    if (!((ray.mask >> tag->layer) & 1u)) continue;
+    Hit& best = hits[i];
+    const btVector3 from = ToBt(ray.from), to = ToBt(ray.to);
+    SlopeRayCallback cb(from, to, ToBt(up), ray.minUpDot, best.found ? best.fraction : 1.0f);
+    btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+    btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(), object->getWorldTransform(), cb);
+    if (!cb.hasHit()) continue;
+    best.found = true;
+    best.tag = tag;
+    best.fraction = cb.m_closestHitFraction;
+    best.point = FromBt(cb.m_hitPointWorld);
+    best.normal = Vec3::Normalized(FromBt(cb.m_hitNormalWorld));
+    best.collider = ResolveCollider(tag, cb.child);
+  }
+}
+
+}  // namespace dm
