@@ -70,7 +70,7 @@ Routine& Routine::operator=(Routine&& other) noexcept {
   if (this != &other) {
     if (handle_) handle_.destroy();
     handle_ = std::exchange(other.handle_, {});
-    begun_ = other.begun_;
+    begun_ = std::exchange(other.begun_, false);
   }
   return *this;
 }

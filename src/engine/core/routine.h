@@ -92,7 +92,8 @@ class Routine {
   };
 
   Routine() = default;
-  Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  Routine(Routine&& other) noexcept
+      : handle_(std::exchange(other.handle_, {})), begun_(std::exchange(other.begun_, false)) {}
   Routine& operator=(Routine&& other) noexcept;
   Routine(const Routine&) = delete;
   Routine& operator=(const Routine&) = delete;

@@ -92,6 +92,34 @@ TEST_F(RoutineTest, AwaitingAnotherRoutineWaitsForItsEnd) {
   EXPECT_EQ(s->stage, 1110);
 }
 
+// A routine that has run to its wait keeps that wait when it changes hands, whichever
+// way it is moved.
+TEST_F(RoutineTest, AMovedRoutineKeepsTheWaitItReached) {
+  auto waitsItsSecond = [this](Script* s, Routine& moved) {
+    Frames(1);
+    moved.Tick(Routine::Phase::Frame);
+    EXPECT_EQ(s->stage, 1) << "resumed at once instead of waiting a second";
+    Simulate(1.05);
+    moved.Tick(Routine::Phase::Frame);
+    EXPECT_EQ(s->stage, 2);
+  };
+  for (bool byAssignment : {false, true}) {
+    SCOPED_TRACE(byAssignment ? "move assignment" : "move construction");
+    Script* s = MakeScript();
+    Routine original = s->WaitGame(1);
+    original.Begin();
+    ASSERT_EQ(s->stage, 1);
+    if (byAssignment) {
+      Routine moved;
+      moved = std::move(original);
+      waitsItsSecond(s, moved);
+    } else {
+      Routine moved(std::move(original));
+      waitsItsSecond(s, moved);
+    }
+  }
+}
+
 TEST_F(RoutineTest, FixedStepWaitsCountPhysicsTicks) {
   Script* s = MakeScript();
   s->StartRoutine(s->Fixed());
