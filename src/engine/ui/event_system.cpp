@@ -18,6 +18,22 @@ namespace {
 using Target = UiSystem::Target;
 using Pointer = UiSystem::Pointer;
 
+// Held by every walk that calls handlers with a reference into the pointer table: what a
+// handler drops (a reset, a lifted finger) is erased only after the outermost walk.
+class DispatchGuard {
+ public:
+  DispatchGuard() : ui_(UiSystem::Get()) { ++ui_.dispatchDepth; }
+  ~DispatchGuard() {
+    if (--ui_.dispatchDepth == 0) ui_.EraseDroppedPointers();
+  }
+  DispatchGuard(const DispatchGuard&) = delete;
+  DispatchGuard& operator=(const DispatchGuard&) = delete;
+  UiSystem& ui() const { return ui_; }
+
+ private:
+  UiSystem& ui_;
+};
+
 // The nearest handler for BITS from OBJECT up. A handler that takes the event but is not
 // interactable ends the search: a disabled button still covers what lies beneath it.
 Target FindHandler(GameObject* object, unsigned bits, bool* refused = nullptr) {
@@ -133,9 +149,11 @@ GameObject* EventSystem::Raycast(Vector2 position) {
 }
 
 void EventSystem::PointerDown(int id, Vector2 position) {
-  UiSystem& ui = UiSystem::Get();
+  DispatchGuard guard;
+  UiSystem& ui = guard.ui();
   if (ui.pointers.count(id) && ui.pointers[id].down) PointerCancel(id);  // a lost release
   Pointer& p = ui.pointers[id];
+  p.dropped = false;  // a new press of a pointer the cancel above dropped
   p.delta = position - p.position;
   p.position = p.pressPosition = position;
   p.down = true;
@@ -148,7 +166,8 @@ void EventSystem::PointerDown(int id, Vector2 position) {
 }
 
 void EventSystem::PointerMove(int id, Vector2 position) {
-  UiSystem& ui = UiSystem::Get();
+  DispatchGuard guard;
+  UiSystem& ui = guard.ui();
   Pointer& p = ui.pointers[id];
   p.delta = position - p.position;
   p.position = position;
@@ -166,7 +185,8 @@ void EventSystem::PointerMove(int id, Vector2 position) {
 }
 
 void EventSystem::PointerUp(int id, Vector2 position) {
-  UiSystem& ui = UiSystem::Get();
+  DispatchGuard guard;
+  UiSystem& ui = guard.ui();
   auto it = ui.pointers.find(id);
   if (it == ui.pointers.end() || !it->second.down) {  // e.g. pressed before a scene change
     PointerMove(id, position);
@@ -180,18 +200,19 @@ void EventSystem::PointerUp(int id, Vector2 position) {
   Release(id, p, hit, true);
   if (id != kMousePointer) {  // a finger that lifts is gone
     UpdateHover(id, ui.pointers[id], nullptr);
-    ui.pointers.erase(id);
+    ui.DropPointer(id);
   }
 }
 
 void EventSystem::PointerCancel(int id) {
-  UiSystem& ui = UiSystem::Get();
+  DispatchGuard guard;
+  UiSystem& ui = guard.ui();
   auto it = ui.pointers.find(id);
   if (it == ui.pointers.end()) return;
   if (it->second.down) Release(id, it->second, nullptr, false);
   if (id != kMousePointer) {
     UpdateHover(id, ui.pointers[id], nullptr);
-    ui.pointers.erase(id);
+    ui.DropPointer(id);
   }
 }
 
@@ -267,7 +288,7 @@ void EventSystem::SetSelected(Component* component) {
 
 void EventSystem::Reset() {
   if (UiSystem* ui = UiSystem::Find()) {
-    ui->pointers.clear();
+    ui->DropAllPointers();
     ui->selected = {};
   }
 }

@@ -96,8 +96,34 @@ void UiSystem::OnFrameStart() {
 
 void UiSystem::OnLateFrame() { BuildDrawList(UiDrawList::Current()); }
 
+void UiSystem::DropPointer(int id) {
+  auto it = pointers.find(id);
+  if (it == pointers.end()) return;
+  if (dispatchDepth == 0) {
+    pointers.erase(it);
+    return;
+  }
+  it->second = Pointer{};
+  it->second.dropped = true;
+}
+
+void UiSystem::DropAllPointers() {
+  if (dispatchDepth == 0) {
+    pointers.clear();
+    return;
+  }
+  for (auto& [id, p] : pointers) {
+    p = Pointer{};
+    p.dropped = true;
+  }
+}
+
+void UiSystem::EraseDroppedPointers() {
+  std::erase_if(pointers, [](const auto& entry) { return entry.second.dropped; });
+}
+
 void UiSystem::OnSceneUnload() {
-  pointers.clear();
+  DropAllPointers();
   selected = {};
 }
 

@@ -50,9 +50,18 @@ class UiSystem : public EngineSystem {
     bool dragging = false;
     Ref<GameObject> hit;  // the raycast object under the pointer at its last event
     Target hover, press, drag;
+    bool dropped = false;  // forgotten while handlers ran; erased once they have returned
   };
   std::map<int, Pointer> pointers;
   Target selected;
+
+  // Handlers run inside the event system's walks, and a walk holds a reference into
+  // `pointers`. While one runs (dispatchDepth > 0) a pointer that goes is emptied and
+  // marked, not erased; the outermost walk erases it on its way out.
+  int dispatchDepth = 0;
+  void DropPointer(int id);
+  void DropAllPointers();
+  void EraseDroppedPointers();
 
   ~UiSystem() override;
 

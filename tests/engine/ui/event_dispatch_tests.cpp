@@ -147,6 +147,71 @@ TEST_F(Dispatch, AListenerThatHidesItsOwnPanelIsSafe) {
   EventSystem::PointerMove(EventSystem::kMousePointer, {300, 200});
 }
 
+// A handler that resets the event system, or lifts the very pointer being dispatched,
+// drops the pointer table under the walk that called it. The walk finishes safely (the
+// address sanitizer sees no stale write) and the next gesture is heard in full.
+struct DropCase {
+  const char* name;
+  EventTrigger::Type during;
+  int pointer;
+  bool resets;  // else it cancels its own pointer
+};
+
+class DispatchDrop : public Dispatch, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(DispatchDrop, AHandlerThatDropsThePointerTableIsSafe) {
+  const DropCase& c = GetParam();
+  using T = EventTrigger::Type;
+  Image* pad = Box("Pad", {100, 100}, {400, 400});
+  auto* trigger = pad->gameObject()->AddComponent<EventTrigger>();
+  std::vector<std::string> heard;
+  bool dropped = false;
+  const std::pair<T, const char*> kinds[] = {{T::PointerEnter, "enter"}, {T::PointerExit, "exit"},
+                                             {T::PointerDown, "down"},   {T::PointerUp, "up"},
+                                             {T::PointerClick, "click"}, {T::BeginDrag, "begin"},
+                                             {T::Drag, "drag"},          {T::EndDrag, "end"}};
+  for (auto [type, kind] : kinds) {
+    trigger->AddListener(type, [&, type = type, kind = std::string(kind)](const PointerEventData&) {
+      heard.push_back(kind);
+      if (type != c.during || dropped) return;
+      dropped = true;
+      if (c.resets) {
+        EventSystem::Reset();
+      } else {
+        EventSystem::PointerCancel(c.pointer);
+      }
+    });
+  }
+  // Pressed, dragged within the pad and released on it: every kind of event fires.
+  auto gesture = [&] {
+    EventSystem::PointerDown(c.pointer, {200, 200});
+    EventSystem::PointerMove(c.pointer, {240, 230});
+    EventSystem::PointerMove(c.pointer, {260, 250});
+    EventSystem::PointerUp(c.pointer, {260, 250});
+    if (c.pointer == EventSystem::kMousePointer) EventSystem::PointerMove(c.pointer, {800, 600});
+  };
+  gesture();
+  EXPECT_TRUE(dropped) << "the handler never ran";
+  EXPECT_FALSE(EventSystem::IsPointerDown(c.pointer));
+
+  heard.clear();
+  gesture();
+  const std::vector<std::string> whole{"enter", "down", "begin", "drag", "drag", "up", "click", "end", "exit"};
+  EXPECT_EQ(heard, whole);
+  EXPECT_FALSE(EventSystem::IsPointerDown(c.pointer));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, DispatchDrop,
+    ::testing::Values(DropCase{"ClickResetsForAFinger", EventTrigger::Type::PointerClick, 0, true},
+                      DropCase{"ClickResetsForTheMouse", EventTrigger::Type::PointerClick, EventSystem::kMousePointer, true},
+                      DropCase{"ClickCancelsItsOwnFinger", EventTrigger::Type::PointerClick, 0, false},
+                      DropCase{"UpResets", EventTrigger::Type::PointerUp, 0, true},
+                      DropCase{"UpCancelsItsOwnFinger", EventTrigger::Type::PointerUp, 0, false},
+                      DropCase{"BeginDragResets", EventTrigger::Type::BeginDrag, 0, true},
+                      DropCase{"EndDragResets", EventTrigger::Type::EndDrag, 0, true}),
+    [](const ::testing::TestParamInfo<DropCase>& param) { return std::string(param.param.name); });
+
 TEST_F(Dispatch, ClickByNameFindsTheFirstActiveTarget) {
   Image* page1 = Box("Page1", {0, 0}, {1280, 720});
   Image* page2 = Box("Page2", {0, 0}, {1280, 720});
