@@ -72,12 +72,16 @@ TEST_F(DecorationTest, AShakeEndsWithTheCameraExactlyAtItsCreationPosition) {
   }
   EXPECT_TRUE(moved);
   EXPECT_LE(largest, 0.2f + 1e-5f);
-  // A new shake replaces the running one and also ends at rest.
+  // A new shake replaces the running one: a long shake cut short by a short one ends with it.
+  S_CameraShake::Shake(5, 0.2f);
+  Frames(3);
   S_CameraShake::Shake(0.5f, 0.2f);
   Simulate(0.3);
   EXPECT_NE(cam->transform()->localPosition(), rest);
   Simulate(0.3);
   EXPECT_EQ(cam->transform()->localPosition(), rest);
+  Simulate(1);
+  EXPECT_EQ(cam->transform()->localPosition(), rest) << "the long shake is not running underneath";
 }
 
 TEST_F(DecorationTest, ShakeWithoutACameraShakeInTheSceneOnlyWarns) {

@@ -241,5 +241,71 @@ TEST_F(HoMoveTest, WalkAndIdleClipsFollowTheMovement) {
   EXPECT_EQ(anim->currentClip(), "idle");
 }
 
+
+TEST_F(HoMoveTest, SizeToAddRaisesEveryWaypointAndResetStandsOnTheRaisedFirstOne) {
+  hoMove* mover = MakeMover(MakePath(kLine), Loop::none);
+  mover->sizeToAdd = 2;
+  mover->StartMove();
+  Simulate(2.5);
+  auto* rec = mover->GetComponent<PointRecorder>();
+  ASSERT_EQ(Joined(rec->names), "ABC");
+  for (size_t i = 0; i < rec->positions.size(); ++i) {
+    EXPECT_NEAR(Vec3::Distance(rec->positions[i], kLine[i] + Vector3(0, 2, 0)), 0, 1e-3f) << rec->names[i];
+  }
+
+  // Reset stops the walk and puts the object back on the first point, raised as well.
+  mover->currentPoint = 2;
+  mover->Reset();
+  EXPECT_FALSE(mover->tween.Valid());
+  EXPECT_EQ(mover->currentPoint, 0);
+  EXPECT_NEAR(Vec3::Distance(mover->transform()->position(), kLine[0] + Vector3(0, 2, 0)), 0, 1e-4f);
+  Simulate(0.5);
+  EXPECT_NEAR(Vec3::Distance(mover->transform()->position(), kLine[0] + Vector3(0, 2, 0)), 0, 1e-4f) << "and it stays";
+}
+
+TEST_F(HoMoveTest, SetPathLeavesTheOldPathAndWalksTheNewOneFromItsFirstPoint) {
+  hoMove* mover = MakeMover(MakePath(kLine), Loop::none);
+  mover->StartMove();
+  Simulate(1.5);  // between B and C
+  const std::vector<Vector3> other = {{0, 0, 50}, {0, 0, 60}, {0, 0, 70}};
+  mover->SetPath(MakePath(other));
+  EXPECT_EQ(mover->currentPoint, 0);
+  EXPECT_NEAR(Vec3::Distance(mover->transform()->position(), other[0]), 0, 1e-4f);
+  Simulate(3);
+  EXPECT_NEAR(Vec3::Distance(mover->transform()->position(), other[2]), 0, 1e-3f);
+}
+
+TEST_F(HoMoveTest, OrientToPathFacesTheNextWaypointFromTheStart) {
+  hoMove* mover = MakeMover(MakePath(kLine), Loop::none);
+  mover->orientToPath = true;
+  mover->StartMove();
+  // Before the tween has moved anything the object already looks along the first segment.
+  EXPECT_NEAR(Vec3::Distance(mover->transform()->forward(), Vector3(1, 0, 0)), 0, 1e-4f);
+}
+
+struct EaseCase {
+  const char* name;
+  Ease ease;
+  float xAtHalfTime;  // on a 10 m segment walked in 2 s
+};
+
+class HoMoveEase : public test::MotionTest, public ::testing::WithParamInterface<EaseCase> {};
+
+TEST_P(HoMoveEase, TimeBasedPacingFollowsTheEaseType) {
+  const EaseCase& k = GetParam();
+  hoMove* mover = MakeMover(MakePath({{0, 0, 0}, {10, 0, 0}}), Loop::none);
+  mover->timeValue = hoMove::TimeValue::time;
+  mover->speed = 2;  // seconds for the whole path
+  mover->easetype = k.ease;
+  mover->StartMove();
+  Simulate(1);
+  EXPECT_NEAR(mover->transform()->position().x, k.xAtHalfTime, 0.2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Eases, HoMoveEase,
+                         ::testing::Values(EaseCase{"Linear", Ease::Linear, 5}, EaseCase{"InQuad", Ease::InQuad, 2.5f},
+                                           EaseCase{"OutQuad", Ease::OutQuad, 7.5f}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
 }  // namespace
 }  // namespace dm

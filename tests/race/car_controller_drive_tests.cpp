@@ -85,6 +85,69 @@ TEST_F(CarControllerDrive, AFrontDrivenTruckLetsTheRearGoWhenTheHandbrakeIsRelea
   EXPECT_FLOAT_EQ(t.truck.wheels[3]->brakeTorque, 0);
 }
 
+struct BodyForceCase {
+  const char* name;
+  bool controllable;
+  float throttle;
+  float boost;      // N
+  float downforce;  // N per m/s
+  float speed;      // m/s forwards at the start
+  float forwardAcceleration;   // m/s², besides the body's drag
+  float verticalAcceleration;  // m/s²
+};
+
+class BodyForces : public RaceTest, public ::testing::WithParamInterface<BodyForceCase> {};
+
+TEST_P(BodyForces, DownforceAndBoostPushTheBodyByTheirAmounts) {
+  const BodyForceCase& k = GetParam();
+  // In the air without gravity: no tyre, spring or weight hides a force on the body.
+  RaceTruck t = SpawnTruck(Vector3(0, 50, 0), 0, [&](Car_Controller& c) {
+    c.controllable = k.controllable;
+    c.motorInput = k.throttle;
+    c.boost = k.boost;
+    c.downforce = k.downforce;
+  });
+  t.body()->SetUseGravity(false);
+  Steps(1);
+  t.body()->SetVelocity(Vector3(0, 0, k.speed));
+  const Vector3 before = t.body()->velocity();
+  Steps(25);
+  const Vector3 gained = (t.body()->velocity() - before) / 0.5f;
+  const float drag = -0.01f * k.speed;  // the controller's linear drag of 0.01 per second
+  EXPECT_NEAR(gained.z, k.forwardAcceleration + drag, 0.02f);
+  EXPECT_NEAR(gained.y, k.verticalAcceleration, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forces, BodyForces,
+    ::testing::Values(
+        // 50 N per m/s at 20 m/s on 1,500 kg; the limiter and down-force work without control.
+        BodyForceCase{"DownforceGrowsWithSpeed", false, 0, 100, 50, 20, 0, -50.0f * 20 / 1500},
+        BodyForceCase{"DownforceAtHalfTheSpeed", false, 0, 100, 50, 10, 0, -50.0f * 10 / 1500},
+        BodyForceCase{"NoDownforce", false, 0, 100, 0, 20, 0, 0},
+        // 1,500 N of boost on 1,500 kg from standstill, only under throttle.
+        BodyForceCase{"BoostUnderThrottle", true, 1, 1500, 0, 0, 1, 0},
+        BodyForceCase{"NoBoostWithoutThrottle", true, 0, 1500, 0, 0, 0, 0}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(CarControllerDrive, TheSteeringWheelModelTurnsTowardsTwiceTheFrontSteerAngle) {
+  TestWorld::CreateGround();
+  GameObject* wheel = nullptr;
+  RaceTruck t = SpawnTruck(Vector3(0, 0, 0), 30, [&](Car_Controller& c) {
+    wheel = GameObject::Create("SteeringWheel", c.transform());
+    c.steeringWheel = wheel;
+    c.steerInput = 0.5f;  // 15 degrees at rest
+  });
+  Steps(1);
+  const Quaternion target = t.root()->transform()->rotation() * Quat::Euler(10, 0, -30);
+  const float start = Quat::Angle(wheel->transform()->rotation(), target);
+  Steps(1);
+  // A tenth of the way per step (5 × 0.02 s), then there.
+  EXPECT_NEAR(Quat::Angle(wheel->transform()->rotation(), target), 0.9f * start, 0.05f * start);
+  Seconds(2);
+  EXPECT_LT(Quat::Angle(wheel->transform()->rotation(), t.root()->transform()->rotation() * Quat::Euler(10, 0, -30)), 0.1f);
+}
+
 TEST_F(CarControllerDrive, WithNoInputA250NewtonForceActsAgainstTheRollingAboveOneMetrePerSecond) {
   TestWorld::CreateGround(2000, 8);
   // The controlled truck against an uncontrolled twin beside it: the difference in
