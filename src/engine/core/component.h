@@ -3,6 +3,7 @@
 // operations bound by name for delayed calls and messages, and timed routines.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -93,6 +94,12 @@ class Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyed_ = false;
+  // The engine's bookkeeping: where this component sits in its update lists and start
+  // queue (-1: not there), and how many routines and delayed calls it may still have, so
+  // that forgetting it touches only its own entries.
+  std::int32_t listSlots_[4] = {-1, -1, -1, -1};
+  std::uint32_t routineEntries_ = 0;
+  std::uint32_t invokeEntries_ = 0;
   std::unordered_map<std::string, std::function<void()>> bound_;
   std::unordered_map<std::string, std::function<Routine()>> routineFactories_;
 };

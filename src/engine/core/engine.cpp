@@ -108,9 +108,14 @@ void Engine::Frame(double realSeconds) {
 
 void Engine::RunStarts() {
   // Start may create components that need a Start of their own: loop until none is left.
-  while (!startQueue_.empty()) {
+  // Nothing is destroyed during Start (destruction waits for the end of the frame).
+  while (!startQueue_.items.empty()) {
     std::vector<Component*> batch;
-    batch.swap(startQueue_);
+    batch.swap(startQueue_.items);
+    startQueue_.holes = 0;
+    for (Component* c : batch) {
+      if (c) c->listSlots_[kStarts] = -1;
+    }
     for (Component* c : batch) {
       if (!c || c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
@@ -137,23 +142,51 @@ void Engine::RunFixedSteps() {
   Time::deltaTime = frameDelta;
 }
 
-void Engine::RunUpdates(std::vector<Component*>& list, void (Component::*call)()) {
+void Engine::RunUpdates(ComponentList& list, void (Component::*call)()) {
   // Components added during the pass wait for the next frame, as Start must run first.
-  const size_t n = list.size();
+  const size_t n = list.items.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
+    Component* c = list.items[i];
     if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->owner_->activeInHierarchy()) continue;
     (c->*call)();
   }
 }
 
 void Engine::Register(Component* c, unsigned flags) {
-  if (flags & GameObject::kUpdate) updates_.push_back(c);
-  if (flags & GameObject::kFixedUpdate) fixedUpdates_.push_back(c);
-  if (flags & GameObject::kLateUpdate) lateUpdates_.push_back(c);
+  if (flags & GameObject::kUpdate) updates_.Add(c);
+  if (flags & GameObject::kFixedUpdate) fixedUpdates_.Add(c);
+  if (flags & GameObject::kLateUpdate) lateUpdates_.Add(c);
 }
 
-void Engine::QueueStart(Component* c) { startQueue_.push_back(c); }
+void Engine::QueueStart(Component* c) {
+  if (c->listSlots_[kStarts] < 0) startQueue_.Add(c);
+}
+
+void Engine::ComponentList::Add(Component* c) {
+  c->listSlots_[index] = static_cast<std::int32_t>(items.size());
+  items.push_back(c);
+}
+
+void Engine::ComponentList::Remove(Component* c) {
+  std::int32_t& slot = c->listSlots_[index];
+  if (slot < 0) return;
+  assert(static_cast<size_t>(slot) < items.size() && items[slot] == c);
+  items[slot] = nullptr;
+  slot = -1;
+  ++holes;
+}
+
+void Engine::ComponentList::Compact(bool force) {
+  if (holes == 0 || (!force && holes * 2 < items.size())) return;
+  size_t kept = 0;
+  for (Component* c : items) {
+    if (!c) continue;
+    c->listSlots_[index] = static_cast<std::int32_t>(kept);
+    items[kept++] = c;
+  }
+  items.resize(kept);
+  holes = 0;
+}
 
 GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(name)));
@@ -198,7 +231,7 @@ void Engine::EndOfFrame() {
   destroys_ = std::move(later);
   if (!roots.empty() || !comps.empty()) DestroyNow(std::move(roots), std::move(comps));
   PurgeStoppedRoutines();
-  if (listsDirty_) CompactLists();
+  CompactLists(false);
   SceneManager::ProcessPendingLoad();
   EachSystem([&](EngineSystem* s) { s->OnFrameEnd(); });
 }
@@ -213,7 +246,7 @@ void Engine::DestroySceneObjects() {
                                  [](const PendingDestroy& d) { return !d.object && !d.component; }),
                   destroys_.end());
   PurgeStoppedRoutines();
-  CompactLists();
+  CompactLists(true);
 }
 
 void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> components) {
@@ -291,37 +324,33 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
   }
 }
 
+// Touches only C's own entries: no list is searched unless C has something in it.
 void Engine::ForgetComponent(Component* c) {
   StopRoutines(c, nullptr);
   CancelInvokes(c, nullptr);
-  for (auto* list : {&updates_, &fixedUpdates_, &lateUpdates_, &startQueue_}) {
-    for (Component*& e : *list) {
-      if (e == c) e = nullptr;
-    }
-  }
-  listsDirty_ = true;
+  for (ComponentList* list : {&updates_, &fixedUpdates_, &lateUpdates_, &startQueue_}) list->Remove(c);
 }
 
-void Engine::CompactLists() {
-  for (auto* list : {&updates_, &fixedUpdates_, &lateUpdates_, &startQueue_}) {
-    list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
-  }
-  listsDirty_ = false;
+void Engine::CompactLists(bool force) {
+  for (ComponentList* list : {&updates_, &fixedUpdates_, &lateUpdates_, &startQueue_}) list->Compact(force);
 }
 
 // ---- delayed calls ----
 
 void Engine::ScheduleInvoke(Component* c, const std::string& name, double delay, double repeat) {
   invokes_.push_back({Ref<Component>(c), c, name, Time::timeAsDouble + std::max(0.0, delay), repeat});
+  ++c->invokeEntries_;
 }
 
 void Engine::CancelInvokes(const Component* c, const std::string* name) {
+  if (!c || c->invokeEntries_ == 0) return;
   for (PendingInvoke& p : invokes_) {
     if (p.key == c && (!name || p.name == *name)) p.cancelled = true;
   }
 }
 
 bool Engine::HasInvokes(const Component* c, const std::string* name) const {
+  if (!c || c->invokeEntries_ == 0) return false;
   for (const PendingInvoke& p : invokes_) {
     if (!p.cancelled && p.key == c && p.target && (!name || p.name == *name)) return true;
   }
@@ -353,9 +382,11 @@ void Engine::RunInvokes() {
       Log::Warning(Str("Trying to Invoke method: ", c->name(), ".", name, " couldn't be called."));
     }
   }
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
-                                [](const PendingInvoke& p) { return p.cancelled || !p.target; }),
-                 invokes_.end());
+  std::erase_if(invokes_, [](const PendingInvoke& p) {
+    if (!p.cancelled && p.target) return false;
+    if (Component* c = p.target.Get()) --c->invokeEntries_;  // a destroyed one keeps no count
+    return true;
+  });
 }
 
 // ---- routines ----
@@ -368,6 +399,7 @@ RoutineId Engine::StartRoutine(Component* owner, Routine routine, const std::str
   entry->key = owner;
   entry->name = name;
   entry->routine = std::move(routine);
+  if (owner) ++owner->routineEntries_;
   RunningRoutine* raw = entry.get();
   routines_.push_back(std::move(entry));
   ++routineDepth_;
@@ -380,6 +412,7 @@ RoutineId Engine::StartRoutine(Component* owner, Routine routine, const std::str
 }
 
 void Engine::StopRoutines(const Component* owner, const std::string* name) {
+  if (!owner || owner->routineEntries_ == 0) return;
   for (auto& r : routines_) {
     if (r->key == owner && (!name || r->name == *name)) r->stopped = true;
   }
@@ -415,9 +448,11 @@ void Engine::TickRoutines(Routine::Phase phase) {
 
 void Engine::PurgeStoppedRoutines() {
   if (routineDepth_ > 0) return;
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const std::unique_ptr<RunningRoutine>& r) { return r->stopped; }),
-                  routines_.end());
+  std::erase_if(routines_, [](const std::unique_ptr<RunningRoutine>& r) {
+    if (!r->stopped) return false;
+    if (Component* c = r->owner.Get()) --c->routineEntries_;  // a destroyed one keeps no count
+    return true;
+  });
 }
 
 void Engine::NotifySceneUnload() {

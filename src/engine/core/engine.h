@@ -129,6 +129,19 @@ class Engine {
     Routine routine;
     bool stopped = false;
   };
+  // Components in call order. A component knows its slot, so leaving is O(1): the slot is
+  // emptied and the list is closed up once holes make up half of it, which keeps the order
+  // in which components were added (Update order is creation order).
+  struct ComponentList {
+    std::vector<Component*> items;
+    std::size_t holes = 0;
+    int index = 0;  // which of the component's slots this list uses
+    void Add(Component* c);
+    void Remove(Component* c);
+    void Compact(bool force);
+  };
+  enum ListIndex { kUpdates = 0, kFixedUpdates = 1, kLateUpdates = 2, kStarts = 3 };
+
   struct PendingDestroy {
     Ref<GameObject> object;
     Ref<Component> component;
@@ -144,13 +157,13 @@ class Engine {
   }
   void RunStarts();
   void RunFixedSteps();
-  void RunUpdates(std::vector<Component*>& list, void (Component::*call)());
+  void RunUpdates(ComponentList& list, void (Component::*call)());
   void TickRoutines(Routine::Phase phase);
   void RunInvokes();
   void EndOfFrame();
   void DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> components);
   void ForgetComponent(Component* c);
-  void CompactLists();
+  void CompactLists(bool force);
   void PurgeStoppedRoutines();
 
   EngineConfig config_;
@@ -158,14 +171,14 @@ class Engine {
   static inline Engine* current_ = nullptr;
   std::vector<std::unique_ptr<EngineSystem>> owned_;  // by system slot
   std::vector<EngineSystem*> systems_;                // frame order: the order they were made
-  std::vector<Component*> updates_, fixedUpdates_, lateUpdates_, startQueue_;
+  ComponentList updates_{{}, 0, kUpdates}, fixedUpdates_{{}, 0, kFixedUpdates}, lateUpdates_{{}, 0, kLateUpdates};
+  ComponentList startQueue_{{}, 0, kStarts};
   std::vector<PendingInvoke> invokes_;
   std::vector<std::unique_ptr<RunningRoutine>> routines_;
   std::vector<PendingDestroy> destroys_;
   double fixedAccumulator_ = 0;
   RoutineId nextRoutineId_ = 1;
   int routineDepth_ = 0;
-  bool listsDirty_ = false;
   bool quitRequested_ = false;
 };
 
