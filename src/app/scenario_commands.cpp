@@ -85,23 +85,12 @@ std::optional<bool> AnyActive(const std::string& name) {
 
 // ---- preferences ----
 
-enum class Stored { Missing, Int, Float, String };
-
-// The store keeps one type per key but does not say which; a getter of the wrong type
-// returns its default, so two different defaults tell the types apart.
-Stored StoredType(const std::string& key) {
-  if (!Prefs::HasKey(key)) return Stored::Missing;
-  const std::string kNotString = "\x01not a string";
-  if (Prefs::GetString(key, kNotString) != kNotString) return Stored::String;
-  if (Prefs::GetInt(key, INT32_MIN) == Prefs::GetInt(key, INT32_MAX)) return Stored::Int;
-  return Stored::Float;
-}
-
 bool NearlyEqual(double a, double b) { return std::fabs(a - b) <= 1e-4 * std::fmax(1.0, std::fabs(b)); }
 
 std::optional<std::string> ExpectPref(const ScenarioCommand& c) {
-  const Stored type = StoredType(c.name);
-  if (type == Stored::Missing) return Str("no preference '", c.name, "' is stored");
+  using Stored = Prefs::Type;
+  const Stored type = Prefs::TypeOf(c.name);
+  if (type == Stored::None) return Str("no preference '", c.name, "' is stored");
   if (type == Stored::String) {
     std::string s = Prefs::GetString(c.name);
     if (c.compare != Compare::Equal) {

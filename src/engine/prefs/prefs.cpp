@@ -86,6 +86,18 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
 
 bool Prefs::HasKey(std::string_view key) { return State().values.contains(key); }
 
+Prefs::Type Prefs::TypeOf(std::string_view key) {
+  const PrefsState& s = State();
+  auto it = s.values.find(key);
+  if (it == s.values.end()) return Type::None;
+  static_assert(std::variant_size_v<PrefValue> == 3, "one Type per stored alternative");
+  switch (it->second.index()) {
+    case 0: return Type::Int;
+    case 1: return Type::Float;
+    default: return Type::String;
+  }
+}
+
 void Prefs::DeleteKey(std::string_view key) {
   PrefsState& s = State();
   auto it = s.values.find(key);

@@ -24,6 +24,9 @@ class Prefs {
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
 
   static bool HasKey(std::string_view key);
+  // The type KEY is stored with; None when it is not stored.
+  enum class Type { None, Int, Float, String };
+  static Type TypeOf(std::string_view key);
   // The game never deletes keys; tests and tools do.
   static void DeleteKey(std::string_view key);
   static void DeleteAll();

@@ -55,10 +55,17 @@ TEST_F(PrefsMemoryTest, ReadingAKeyWithAnotherTypesGetterGivesThatGettersDefault
 }
 
 TEST_F(PrefsMemoryTest, SettingAnotherTypeReplacesTheKeyAndItsType) {
+  EXPECT_EQ(Prefs::TypeOf("Flag"), Prefs::Type::None);
   Prefs::SetString("Flag", "true");
+  EXPECT_EQ(Prefs::TypeOf("Flag"), Prefs::Type::String);
   Prefs::SetInt("Flag", 1);
+  EXPECT_EQ(Prefs::TypeOf("Flag"), Prefs::Type::Int);
   EXPECT_EQ(Prefs::GetInt("Flag"), 1);
   EXPECT_EQ(Prefs::GetString("Flag", "gone"), "gone");
+  Prefs::SetFloat("Flag", 1.0f);
+  EXPECT_EQ(Prefs::TypeOf("Flag"), Prefs::Type::Float);
+  Prefs::DeleteKey("Flag");
+  EXPECT_EQ(Prefs::TypeOf("Flag"), Prefs::Type::None);
 }
 
 TEST_F(PrefsMemoryTest, KeysAreCaseSensitive) {
@@ -97,6 +104,9 @@ TEST_F(PrefsFileTest, ValuesOfEveryTypeSurviveACloseAndReopenWithTheirType) {
   EXPECT_EQ(Prefs::GetString("WithNul"), withNul);
   // Types come back from the file, not from a guess: an int is not readable as a float.
   EXPECT_EQ(Prefs::GetFloat("IntMax", -1.0f), -1.0f);
+  EXPECT_EQ(Prefs::TypeOf("IntMax"), Prefs::Type::Int);
+  EXPECT_EQ(Prefs::TypeOf("Huge"), Prefs::Type::Float);
+  EXPECT_EQ(Prefs::TypeOf("Empty"), Prefs::Type::String);
 
   Prefs::Close();
   RawDb raw(File());
