@@ -17,27 +17,14 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
-#include "engine_fixture.h"
+#include "physics_fixture.h"
 #include "race/checkpoint.h"
 #include "race/waypoint_circuit.h"
 
 namespace dm::content {
 namespace {
 
-class RaceSceneTest : public test::EngineTest, public ::testing::WithParamInterface<std::string> {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    Physics::ResetSettings();
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    Physics::ResetSettings();
-  }
-  void Ticks(int n) {
-    for (int i = 0; i < n; ++i) Engine::Get().Frame(Time::fixedDeltaTime);
-  }
-};
+class RaceSceneTest : public test::PhysicsTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(RaceSceneTest, TrackObjectsCarryTheirLayersTagsAndMarkers) {
   TrackScene scene = BuildRaceScene(GetParam());

@@ -9,27 +9,18 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/test_world.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/particle_system.h"
-#include "engine_fixture.h"
+#include "physics_fixture.h"
 #include "race/car_controller.h"
 #include "race/child_camera_position.h"
 #include "race/wheels.h"
+#include "test_world.h"
 
 namespace dm::content {
 namespace {
 
-class TruckBuilderTest : public test::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    Physics::ResetSettings();
-  }
-  void Ticks(int n) {
-    for (int i = 0; i < n; ++i) Engine::Get().Frame(Time::fixedDeltaTime);
-  }
-};
+using TruckBuilderTest = test::PhysicsTest;
 
 TEST_F(TruckBuilderTest, HasEveryPartTheControllerCamerasAndShowroomUse) {
   TruckSettings truck = LoadTruckTable().at(3);

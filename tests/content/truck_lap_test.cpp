@@ -12,7 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "engine_fixture.h"
+#include "physics_fixture.h"
 #include "race/car_controller.h"
 
 namespace dm::content {
@@ -59,10 +59,9 @@ struct Pilot : Component {
   }
 };
 
-class TruckLapTest : public test::EngineTest {};
+using TruckLapTest = test::PhysicsTest;
 
 TEST_F(TruckLapTest, LapTimesRankTheTrucksAsTheirStatisticsDo) {
-  Physics::ResetSettings();
   const std::string track = "DustBowl";
   const TrackGeometry* g = TrackGeometryFor(track);
   ASSERT_NE(g, nullptr);

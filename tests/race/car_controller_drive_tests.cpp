@@ -36,12 +36,12 @@ TEST_P(BrakeInputs, BrakeAndHandbrakeSetTorquesForceAndLights) {
     lights = GameObject::Create("BrakeLights", c.transform());
     c.brakelightGroup = lights;
   });
-  Steps(1);
+  Ticks(1);
   Launch(t, 15);
   const float before = t.forwardSpeed();
   t.controller->brakeInput = k.brake;
   t.controller->handbrakeInput = k.handbrake;
-  Steps(10);
+  Ticks(10);
   const float deceleration = (before - t.forwardSpeed()) / 0.2f;
 
   EXPECT_FALSE(t.controller->reversing);
@@ -70,14 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CarControllerDrive, AFrontDrivenTruckLetsTheRearGoWhenTheHandbrakeIsReleasedUnderBrake) {
   TestWorld::CreateGround(2000, 8);
   RaceTruck t = SpawnTruck(Vector3(0, 0, -500), 0, [](Car_Controller& c) { c._propulsion = Car_Controller::Propulsion::FWD; });
-  Steps(1);
+  Ticks(1);
   Launch(t, 15);
   t.controller->brakeInput = 0.5f;
   t.controller->handbrakeInput = 1;
-  Steps(3);
+  Ticks(3);
   ASSERT_FLOAT_EQ(t.truck.wheels[2]->brakeTorque, 6000);
   t.controller->handbrakeInput = 0;
-  Steps(1);
+  Ticks(1);
   ASSERT_FALSE(t.controller->reversing);
   EXPECT_FLOAT_EQ(t.truck.wheels[0]->brakeTorque, 1000) << "the driven front brakes";
   EXPECT_FLOAT_EQ(t.truck.wheels[1]->brakeTorque, 1000);
@@ -108,10 +108,10 @@ TEST_P(BodyForces, DownforceAndBoostPushTheBodyByTheirAmounts) {
     c.downforce = k.downforce;
   });
   t.body()->SetUseGravity(false);
-  Steps(1);
+  Ticks(1);
   t.body()->SetVelocity(Vector3(0, 0, k.speed));
   const Vector3 before = t.body()->velocity();
-  Steps(25);
+  Ticks(25);
   const Vector3 gained = (t.body()->velocity() - before) / 0.5f;
   const float drag = -0.01f * k.speed;  // the controller's linear drag of 0.01 per second
   EXPECT_NEAR(gained.z, k.forwardAcceleration + drag, 0.02f);
@@ -138,10 +138,10 @@ TEST_F(CarControllerDrive, TheSteeringWheelModelTurnsTowardsTwiceTheFrontSteerAn
     c.steeringWheel = wheel;
     c.steerInput = 0.5f;  // 15 degrees at rest
   });
-  Steps(1);
+  Ticks(1);
   const Quaternion target = t.root()->transform()->rotation() * Quat::Euler(10, 0, -30);
   const float start = Quat::Angle(wheel->transform()->rotation(), target);
-  Steps(1);
+  Ticks(1);
   // A tenth of the way per step (5 × 0.02 s), then there.
   EXPECT_NEAR(Quat::Angle(wheel->transform()->rotation(), target), 0.9f * start, 0.05f * start);
   Seconds(2);
@@ -160,7 +160,7 @@ TEST_F(CarControllerDrive, WithNoInputA250NewtonForceActsAgainstTheRollingAboveO
     const float speed = k.speed;
     RaceTruck controlled = SpawnTruck(Vector3(-20, 0, -300));
     RaceTruck free = SpawnTruck(Vector3(20, 0, -300));
-    Steps(1);
+    Ticks(1);
     free.controller->controllable = false;
     Launch({&controlled, &free}, speed);
     const float a0 = controlled.forwardSpeed(), b0 = free.forwardSpeed();
@@ -169,17 +169,17 @@ TEST_F(CarControllerDrive, WithNoInputA250NewtonForceActsAgainstTheRollingAboveO
     EXPECT_NEAR(extra * (speed < 0 ? -1.0f : 1.0f), k.extraDeceleration, 0.02f) << "rolling at " << speed;
     Destroy(controlled.root());
     Destroy(free.root());
-    Steps(1);
+    Ticks(1);
   }
 }
 
 TEST_F(CarControllerDrive, BrakeHeldWhileStandingBacksUpAndReleasingEndsIt) {
   TestWorld::CreateGround();
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
-  Steps(5);
+  Ticks(5);
   Car_Controller& c = *t.controller;
   c.brakeInput = 0.5f;
-  Steps(2);  // the first step sees the brake, the next drives backwards
+  Ticks(2);  // the first step sees the brake, the next drives backwards
   EXPECT_TRUE(c.reversing);
   EXPECT_FLOAT_EQ(c.speedLimit, 75);
   EXPECT_FLOAT_EQ(t.truck.wheels[2]->motorTorque, -400);
@@ -191,7 +191,7 @@ TEST_F(CarControllerDrive, BrakeHeldWhileStandingBacksUpAndReleasingEndsIt) {
   EXPECT_LT(c.velocityDir.z, -1.0f);
 
   c.brakeInput = 0;
-  Steps(1);
+  Ticks(1);
   EXPECT_FALSE(c.reversing);
   EXPECT_FLOAT_EQ(c.speedLimit, 150);
 }
@@ -199,10 +199,10 @@ TEST_F(CarControllerDrive, BrakeHeldWhileStandingBacksUpAndReleasingEndsIt) {
 TEST_F(CarControllerDrive, BrakingWhileRollingForwardsStopsFirstThenBacksUp) {
   TestWorld::CreateGround(2000, 8);
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
-  Steps(1);
+  Ticks(1);
   Launch(t, 8);
   t.controller->brakeInput = 1;
-  Steps(5);
+  Ticks(5);
   EXPECT_FALSE(t.controller->reversing);
   Seconds(3);
   EXPECT_TRUE(t.controller->reversing);
@@ -212,7 +212,7 @@ TEST_F(CarControllerDrive, BrakingWhileRollingForwardsStopsFirstThenBacksUp) {
 TEST_F(CarControllerDrive, SteeringLockNarrowsWithSpeed) {
   TestWorld::CreateGround();
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
-  Steps(2);
+  Ticks(2);
   Car_Controller& c = *t.controller;
   struct Case {
     float speed, steer, lock, angle;
@@ -233,7 +233,7 @@ TEST_F(CarControllerDrive, SteeringLockNarrowsWithSpeed) {
 TEST_F(CarControllerDrive, SteerHelperTurnsTheVelocityWithTheHeadingButNotAcrossAJump) {
   TestWorld::CreateGround();
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0), 90);
-  Steps(10);
+  Ticks(10);
   Car_Controller& c = *t.controller;
   const float yaw = t.root()->transform()->eulerAngles().y;
   struct Case {
@@ -252,7 +252,7 @@ TEST_F(CarControllerDrive, SteerHelperTurnsTheVelocityWithTheHeadingButNotAcross
 
 TEST_F(CarControllerDrive, SteerHelperDoesNothingWithAWheelInTheAir) {
   RaceTruck t = SpawnTruck(Vector3(0, 20, 0));  // no ground at all
-  Steps(2);
+  Ticks(2);
   Car_Controller& c = *t.controller;
   c.currentRotation = 3;
   const Vector3 velocity = t.body()->velocity();
@@ -271,7 +271,7 @@ TEST_F(CarControllerDrive, TurningAssistYawsTowardsTheSteerUnderThrottle) {
   float x = -30;
   for (const Case& k : {Case{1, 1, 10, 1}, Case{-1, 1, 10, -1}, Case{1, 0, 10, 0}, Case{1, 1, 2, 0}}) {
     RaceTruck t = SpawnTruck(Vector3(x += 20, 0, -500));
-    Steps(1);
+    Ticks(1);
     t.controller->controllable = false;
     Launch(t, k.speed);
     t.controller->steerInput = k.steer;
@@ -290,13 +290,13 @@ TEST_F(CarControllerDrive, AntiRollBarsKeepTheBodyFlatterInACorner) {
   TestWorld::CreateGround(2000, 8);
   auto rollInCorner = [this](float antiRoll, float x) {
     RaceTruck t = SpawnTruck(Vector3(x, 0, -500), 0, [antiRoll](Car_Controller& c) { c.antiRollAmount = antiRoll; });
-    Steps(1);
+    Ticks(1);
     Launch(t, 14);
     t.controller->steerInput = 0.6f;
     t.controller->motorInput = 0.35f;
     float largest = 0;
     for (int i = 0; i < 150; ++i) {
-      Steps(1);
+      Ticks(1);
       const float roll = Maths::DeltaAngle(0, t.root()->transform()->eulerAngles().z);
       largest = std::max(largest, std::abs(roll));
     }
@@ -318,7 +318,7 @@ TEST_F(CarControllerDrive, SpeedLimiterHoldsTheLimitInEitherUnit) {
                                c._speedUnit = unit;
                                c.motorInput = 1;
                              });
-    Steps(1);
+    Ticks(1);
     Launch(t, 80);
     Seconds(1);
     // The limiter compares the rounded display speed, so up to half a unit above passes.
@@ -326,7 +326,7 @@ TEST_F(CarControllerDrive, SpeedLimiterHoldsTheLimitInEitherUnit) {
     EXPECT_LE(t.forwardSpeed(), 150.5f / t.controller->SpeedFactor());
     EXPECT_GT(t.forwardSpeed(), limit - 0.5f);
     Destroy(t.root());
-    Steps(1);
+    Ticks(1);
   }
 }
 
@@ -334,12 +334,12 @@ TEST_F(CarControllerDrive, DefaultTruckAcceleratesThroughTheGearsToItsTopSpeed) 
   TestWorld::CreateGround(6000, 12);
   RaceTruck t = SpawnTruck(Vector3(0, 0, -2900), 0,
                            [](Car_Controller& c) { c.motorInput = 1; });
-  Steps(1);
+  Ticks(1);
   float zeroTo100 = -1, toTopSpeed = -1, top = 0;
   int lastGear = 1;
   bool gearsMonotonic = true;
   for (int step = 0; step < 60 * 50; ++step) {
-    Steps(1);
+    Ticks(1);
     const float v = t.forwardSpeed();
     if (zeroTo100 < 0 && v >= 100 / 3.6f) zeroTo100 = static_cast<float>(step + 1) * 0.02f;
     top = std::max(top, t.controller->currentSpeed);

@@ -37,7 +37,7 @@ TEST_F(CarControllerEffects, CrashVolumeFollowsTheVehicleSpeedOneClipPerContact)
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0), 0, [](Car_Controller& c) {
     c.crashSounds = {RaceTest::ToneClip("crash1"), RaceTest::ToneClip("crash2")};
   });
-  Steps(1);
+  Ticks(1);
   struct Case {
     float relativeSpeed;
     float vehicleSpeed;
@@ -48,7 +48,7 @@ TEST_F(CarControllerEffects, CrashVolumeFollowsTheVehicleSpeedOneClipPerContact)
   for (const Case& k : {Case{4.9f, 60, 1, 0, 0}, Case{5, 52.5f, 1, 1, 0.5f}, Case{10, 100, 2, 2, 1},
                         Case{30, 180, 1, 1, 1}, Case{6, 3, 3, 3, 0}}) {
     for (GameObject* shot : OneShotObjects()) Destroy(shot);
-    Steps(1);
+    Ticks(1);
     t.controller->currentSpeed = k.vehicleSpeed;
     t.controller->OnCollisionEnter(Hit(k.relativeSpeed, k.contacts));
     const auto shots = OneShotObjects();
@@ -68,7 +68,7 @@ TEST_F(CarControllerEffects, NoSoundManagerOrNoClipsMeansASilentCrash) {
   TestWorld::CreateGround();
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0), 0,
                            [](Car_Controller& c) { c.crashSounds = {RaceTest::ToneClip("crash")}; });
-  Steps(1);
+  Ticks(1);
   t.controller->currentSpeed = 80;
   t.controller->OnCollisionEnter(Hit(20, 2));
   EXPECT_TRUE(OneShotObjects().empty());
@@ -86,12 +86,12 @@ TEST_F(CarControllerEffects, DrivingIntoAWallPlaysACrashAtTheContact) {
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0), 0, [](Car_Controller& c) {
     c.crashSounds = {RaceTest::ToneClip("crash", 2)};
   });
-  Steps(1);
+  Ticks(1);
   Launch(t, 15);
   float speedAtImpact = 0;
   for (int i = 0; i < 150 && OneShotObjects().empty(); ++i) {
     speedAtImpact = t.controller->currentSpeed;
-    Steps(1);
+    Ticks(1);
   }
   const auto shots = OneShotObjects();
   ASSERT_FALSE(shots.empty());
@@ -127,7 +127,7 @@ TEST_F(CarControllerEffects, EachWheelCopiesEverySmokeTemplateOnce) {
   TestWorld::CreateGround();
   CreateSkidScene();
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
-  Steps(1);
+  Ticks(1);
   for (int i = 0; i < 4; ++i) {
     const Wheels& w = *t.wheels[i];
     EXPECT_EQ(w.wheelParticleChildren, (std::vector<std::string>{"SmokeA(Clone)", "SmokeB(Clone)"}));
@@ -162,14 +162,14 @@ TEST_P(WheelSkids, ALockedRearSmokesSoundsAndMarksOnlyWhereTheSurfaceSaysSo) {
     skidSounds[i]->playOnAwake = false;
     skidSounds[i]->clip = ToneClip("skid");
   }
-  Steps(1);
+  Ticks(1);
   Launch(t, 15);
   Seconds(1.1f);  // the smoke of the launch dies away
   for (Wheels* w : t.wheels) EXPECT_FALSE(w->shouldEmit);
   ASSERT_EQ(k.surfaceTable ? t.wheels[0]->particleToEmit->particleCount() : 0, 0);
 
   t.controller->handbrakeInput = 1;
-  Steps(15);
+  Ticks(15);
   const Wheels& rear = *t.wheels[2];
   EXPECT_TRUE(rear.shouldEmit) << "a locked wheel slides visibly";
   EXPECT_FALSE(t.wheels[0]->shouldEmit);
@@ -210,7 +210,7 @@ TEST_F(CarControllerEffects, APenaltySurfaceLastsAsLongAsTheContactAndOnlyTheRea
   ground->GetComponent<MeshCollider>()->SetSharedMaterial(std::make_shared<PhysicsMaterial>());
   CreateSkidScene();
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
-  Steps(3);
+  Ticks(3);
   EXPECT_TRUE(t.controller->onPenaltySurface);
   for (Wheels* w : t.wheels) {
     EXPECT_TRUE(w->wheelOnPenaltySurface);
@@ -219,7 +219,7 @@ TEST_F(CarControllerEffects, APenaltySurfaceLastsAsLongAsTheContactAndOnlyTheRea
 
   // Off the marked surface: neither the penalty nor the skid marks stay behind.
   ground->GetComponent<MeshCollider>()->SetSharedMaterial(nullptr);
-  Steps(3);
+  Ticks(3);
   EXPECT_FALSE(t.controller->onPenaltySurface);
   for (Wheels* w : t.wheels) {
     EXPECT_FALSE(w->wheelOnPenaltySurface);
@@ -235,7 +235,7 @@ TEST_F(CarControllerEffects, WithoutASurfaceTableThereIsNoPenaltySurface) {
   GameObject* ground = TestWorld::CreateGround();
   ground->GetComponent<MeshCollider>()->SetSharedMaterial(std::make_shared<PhysicsMaterial>());
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
-  Steps(5);
+  Ticks(5);
   EXPECT_FALSE(t.controller->onPenaltySurface);
   for (Wheels* w : t.wheels) EXPECT_FALSE(w->wheelOnPenaltySurface);
 }
@@ -244,7 +244,7 @@ TEST_F(CarControllerEffects, TheDriftFlagFollowsTheRearLeftSlide) {
   TestWorld::CreateGround(2000, 8);
   RaceTruck t = SpawnTruck(Vector3(0, 0, -500));
   DriftPointController* drifter = t.root()->AddComponent<DriftPointController>();
-  Steps(1);
+  Ticks(1);
   ASSERT_EQ(t.controller->mydrifter.Get(), drifter);
 
   // Straight and steady: no drift.
@@ -252,7 +252,7 @@ TEST_F(CarControllerEffects, TheDriftFlagFollowsTheRearLeftSlide) {
   Launch(t, 15);
   bool drifted = false;
   for (int i = 0; i < 50; ++i) {
-    Steps(1);
+    Ticks(1);
     drifted = drifted || drifter->drifting;
   }
   EXPECT_FALSE(drifted);
@@ -263,7 +263,7 @@ TEST_F(CarControllerEffects, TheDriftFlagFollowsTheRearLeftSlide) {
   t.controller->steerInput = 0.67f;  // 20 degrees at this speed
   float largest = 0;
   for (int i = 0; i < 60 && !drifter->drifting; ++i) {
-    Steps(1);
+    Ticks(1);
     WheelHit hit;
     t.truck.wheels[2]->GetGroundHit(hit);
     largest = std::max(largest, std::abs(hit.sidewaysSlip));

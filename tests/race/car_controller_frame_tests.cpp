@@ -21,7 +21,7 @@ TEST_F(CarControllerFrame, GearsShiftOneStepAtATimeAndNeverReachTheLastEntry) {
   TestWorld::CreateGround(2000, 8);
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
   Launch(t, 10);
-  Steps(2);
+  Ticks(2);
   ASSERT_GT(t.truck.wheels[0]->rpm(), 0);
   Car_Controller& c = *t.controller;
   c.controllable = false;  // only the frame calls below move the gear
@@ -47,7 +47,7 @@ TEST_F(CarControllerFrame, GearsShiftOneStepAtATimeAndNeverReachTheLastEntry) {
 TEST_F(CarControllerFrame, AStandingFrontWheelHoldsTheGear) {
   TestWorld::CreateGround();
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
-  Steps(5);
+  Ticks(5);
   Car_Controller& c = *t.controller;
   ASSERT_LE(t.truck.wheels[0]->rpm(), 0);
   c.currentSpeed = 30;
@@ -58,7 +58,7 @@ TEST_F(CarControllerFrame, AStandingFrontWheelHoldsTheGear) {
 TEST_F(CarControllerFrame, EnginePitchAndVolumeApproachTheirTargetsByAtMostAStepAFrame) {
   TestWorld::CreateGround();
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
-  Steps(1);
+  Ticks(1);
   Car_Controller& c = *t.controller;
   AudioSource& engine = *t.engineSource;
 
@@ -99,7 +99,7 @@ float SpeedShowing(float target, float factor) {
 TEST_F(CarControllerFrame, SpeedIsAWholeNumberInTheDisplayUnitWithHalvesToEven) {
   TestWorld::CreateGround();
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
-  Steps(1);
+  Ticks(1);
   Car_Controller& c = *t.controller;
   using U = Car_Controller::SpeedUnit;
 

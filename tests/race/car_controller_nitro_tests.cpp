@@ -42,12 +42,12 @@ TEST_F(CarControllerNitro, TankBurnsOnlyWithThrottleAndRefillsOnlyWhenNotRequest
   for (const Case& k : cases) {
     RaceTruck t = SpawnTruck(Vector3(x += 15, 0, -1000), 0,
                              [](Car_Controller& c) { c.enableNitro = true; });
-    Steps(1);
+    Ticks(1);
     Car_Controller& c = *t.controller;
     c.nitroCapacity = k.tank;
     c.usingNitro = k.request;
     c.motorInput = k.throttle;
-    Steps(100);
+    Ticks(100);
     EXPECT_NEAR(c.nitroCapacity, k.tankAfter2s, 1e-4f) << k.name;
     EXPECT_FLOAT_EQ(c.topSpeed, k.burning ? 162.0f : 150.0f) << k.name;
   }
@@ -64,7 +64,7 @@ TEST_F(CarControllerNitro, NitroAddsFiveMetresPerSecondSquaredWhateverTheMass) {
     };
     RaceTruck burning = SpawnTruck(Vector3(-10, 0, -1000), 0, configure, settings);
     RaceTruck plain = SpawnTruck(Vector3(10, 0, -1000), 0, configure, settings);
-    Steps(1);
+    Ticks(1);
     Launch({&burning, &plain}, 10);
     burning.controller->nitroCapacity = 1;
     burning.controller->usingNitro = true;
@@ -72,7 +72,7 @@ TEST_F(CarControllerNitro, NitroAddsFiveMetresPerSecondSquaredWhateverTheMass) {
     EXPECT_NEAR(burning.forwardSpeed() - plain.forwardSpeed(), 5.0f, 0.4f) << mass << " kg";
     Destroy(burning.root());
     Destroy(plain.root());
-    Steps(1);
+    Ticks(1);
   }
 }
 
@@ -84,11 +84,11 @@ TEST_F(CarControllerNitro, BurningRaisesTheSpeedLimitByTheAddedSpeed) {
                                c.enableNitro = true;
                                c.motorInput = 1;
                              });
-    Steps(1);
+    Ticks(1);
     t.controller->nitroCapacity = 1;
     t.controller->usingNitro = nitro;
     Launch(t, 20);
-    Steps(5);
+    Ticks(5);
     t.body()->SetVelocity(Vector3(0, 0, 71));  // 158.8 mph
     Seconds(0.5f);
     if (nitro) {
@@ -98,7 +98,7 @@ TEST_F(CarControllerNitro, BurningRaisesTheSpeedLimitByTheAddedSpeed) {
       EXPECT_LE(t.forwardSpeed(), 150 / 2.237f + 0.05f);
     }
     Destroy(t.root());
-    Steps(1);
+    Ticks(1);
   }
 }
 
@@ -141,11 +141,11 @@ TEST_P(NitroEffects, BurningTellsTheDisplayAndOnlyThePlayerGetsBlurAndAir) {
     c.nitroAudioSource = nitroSound;
     c.nitroSound = ToneClip("nitro");
   });
-  Steps(1);
+  Ticks(1);
   t.controller->nitroCapacity = 1;
   t.controller->usingNitro = true;
   t.controller->motorInput = 1;
-  Steps(3);
+  Ticks(3);
 
   EXPECT_TRUE(display->ZeroNitro);
   EXPECT_FLOAT_EQ(display->MotionObject->blurAmount, k.blur ? 0.55f : 0.0f);
@@ -155,7 +155,7 @@ TEST_P(NitroEffects, BurningTellsTheDisplayAndOnlyThePlayerGetsBlurAndAir) {
   EXPECT_NEAR(nitroSound->pitch, 1 + 0.5f * (1 - std::pow(1 - 0.04f, 3.0f)), 1e-4f);
 
   t.controller->usingNitro = false;  // the display effects stay as they are after the burn
-  Steps(3);
+  Ticks(3);
   EXPECT_FLOAT_EQ(display->MotionObject->blurAmount, k.blur ? 0.55f : 0.0f);
   EXPECT_EQ(display->AirEffect->activeSelf(), k.airEffect);
   EXPECT_LT(nitroSound->volume, 0.9f) << "the nitro sound fades out";
@@ -176,11 +176,11 @@ TEST_F(CarControllerNitro, BurningWithoutARaceDisplayStillBurns) {
     c.enableNitro = true;
     c.IsAi = false;
   });
-  Steps(1);
+  Ticks(1);
   t.controller->nitroCapacity = 1;
   t.controller->usingNitro = true;
   t.controller->motorInput = 1;
-  Steps(50);
+  Ticks(50);
   EXPECT_NEAR(t.controller->nitroCapacity, 0.95f, 1e-4f);
 }
 
@@ -213,7 +213,7 @@ TEST_P(Slipstream, PullsOnlyFastAndCloseBehindARealRacer) {
   follower.root()->AddComponent<Statistics>();  // a racer itself: its own body must not pull it
   if (k.leaderIsRacer) leader.root()->AddComponent<Statistics>();
   if (k.leaderIsGhost) leader.root()->SetLayerRecursively(LayerMask::kIgnoreCollision);
-  Steps(1);
+  Ticks(1);
   Launch({&leader, &follower, &alone}, k.speed);
   const float start = follower.forwardSpeed() - alone.forwardSpeed();
   Seconds(1);

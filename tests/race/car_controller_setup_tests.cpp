@@ -33,7 +33,7 @@ TEST_F(CarControllerSetup, NewControllerBuildsTheGearTableWheelsAndSounds) {
     c.brakelightGroup = brakeLights;
   });
   const float targetPosition = t.truck.wheels[0]->suspensionSpring.targetPosition;
-  Steps(1);
+  Ticks(1);
   Car_Controller& c = *t.controller;
 
   EXPECT_EQ(c.gearSpeeds, (std::vector<float>{0, 25, 50, 75, 100, 210}));
@@ -75,7 +75,7 @@ TEST_F(CarControllerSetup, GearTableFollowsTopSpeedAndGearCount) {
     c.topSpeed = 100;
     c.numberOfGears = 4;
   });
-  Steps(1);
+  Ticks(1);
   EXPECT_EQ(t.controller->gearSpeeds, (std::vector<float>{0, 25, 50, 160}));
 }
 
@@ -98,10 +98,10 @@ TEST_P(DriftRacePropulsion, OnlyADriftRaceTakesAwayHelpAndFrontDrive) {
   if (k.raceScene) GameObject::Create("RaceManager")->AddComponent<RaceManager>()->_raceType = k.raceType;
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0), 0,
                            [&](Car_Controller& c) { c._propulsion = k.propulsion; });
-  Steps(1);
+  Ticks(1);
   t.controller->controllable = true;  // a race start
   t.controller->motorInput = 1;
-  Steps(1);
+  Ticks(1);
 
   const Car_Controller& c = *t.controller;
   EXPECT_EQ(c._propulsion, k.expectedPropulsion);
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CarControllerSetup, InARaceSceneOnlyTheRaceStartMakesTheVehicleDrivable) {
   TestWorld::CreateGround();
   RaceTruck free = SpawnTruck(Vector3(-10, 0, 0));
-  Steps(1);
+  Ticks(1);
   EXPECT_TRUE(free.controller->controllable) << "outside a race the configured value stands";
 
   GameObject::Create("RaceManager")->AddComponent<RaceManager>();
@@ -163,9 +163,9 @@ namespace {
 TEST_F(CarControllerSetup, ACopiedVehicleDrivesItsOwnWheels) {
   TestWorld::CreateGround();
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
-  Steps(1);
+  Ticks(1);
   GameObject* copy = Instantiate(t.root(), Vector3(10, t.root()->transform()->position().y, 0), Quat::identity);
-  Steps(1);
+  Ticks(1);
   auto* c = copy->GetComponentInChildren<Car_Controller>();
   ASSERT_NE(c, nullptr);
   ASSERT_NE(c, t.controller);

@@ -17,16 +17,6 @@ float RaceTruck::forwardSpeed() const {
   return Vec3::Dot(truck.body->velocity(), truck.root->transform()->forward());
 }
 
-void RaceTest::SetUp() {
-  EngineTest::SetUp();
-  Physics::ResetSettings();
-}
-
-void RaceTest::TearDown() {
-  EngineTest::TearDown();
-  Physics::ResetSettings();
-}
-
 RaceTruck RaceTest::SpawnTruck(const Vector3& position, float yawDegrees,
                                const std::function<void(Car_Controller&)>& configure,
                                const TestTruckSettings& settings) {
@@ -76,16 +66,12 @@ void RaceTest::Launch(std::initializer_list<const RaceTruck*> trucks, float metr
     }
     return true;
   };
-  for (int i = 0; i < 200 && (i < 2 || !wheelsGrip()); ++i) Steps(1);
+  for (int i = 0; i < 200 && (i < 2 || !wheelsGrip()); ++i) Ticks(1);
   size_t k = 0;
   for (const RaceTruck* t : trucks) {
     t->body()->SetVelocity(t->root()->transform()->forward() * metresPerSecond);
     t->controller->SetInput(held[k++]);
   }
-}
-
-void RaceTest::Steps(int count) {
-  for (int i = 0; i < count; ++i) Engine::Get().Frame(0.02);
 }
 
 AudioClipPtr RaceTest::ToneClip(const char* name, float seconds) {

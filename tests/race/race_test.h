@@ -1,14 +1,14 @@
-// RaceTest: a headless engine with a physics test world and trucks that carry the vehicle
-// controller, its four Wheels and an engine sound, stepped one physics step per frame.
+// RaceTest: the physics fixture with trucks that carry the vehicle controller, its four
+// Wheels and an engine sound, stepped one physics step per frame.
 #pragma once
 
 #include <array>
 #include <functional>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/physics/test_world.h"
-#include "engine_fixture.h"
+#include "physics_fixture.h"
 #include "race/car_controller.h"
+#include "test_world.h"
 
 namespace dm {
 
@@ -30,10 +30,8 @@ struct RaceTruck {
   float forwardSpeed() const;
 };
 
-class RaceTest : public EngineTest {
+class RaceTest : public PhysicsTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
 
   // A truck standing on the ground at POSITION (its wheels at rest travel), controllable, with the controller's defaults; CONFIGURE
   // runs before the controller starts.
@@ -44,9 +42,6 @@ class RaceTest : public EngineTest {
   // spun up to match: they roll free until the wheels grip, then the speed is set again.
   void Launch(std::initializer_list<const RaceTruck*> trucks, float metresPerSecond);
   void Launch(const RaceTruck& truck, float metresPerSecond) { Launch({&truck}, metresPerSecond); }
-  // Frames of exactly one physics step each (0.02 s).
-  void Steps(int count);
-  void Seconds(float seconds) { Steps(static_cast<int>(seconds / 0.02f + 0.5f)); }
 
   static AudioClipPtr ToneClip(const char* name, float seconds = 0.5f);
 };

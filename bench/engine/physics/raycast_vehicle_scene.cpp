@@ -8,7 +8,7 @@
 
 #include "bench_scene.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/test_world.h"
+#include "test_world.h"
 
 namespace dm::bench {
 namespace {

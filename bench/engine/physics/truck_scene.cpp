@@ -9,7 +9,7 @@
 #include "engine/physics/physics_state.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/test_world.h"
+#include "test_world.h"
 #include "engine/physics/wheel_collider.h"
 
 namespace dm::bench {

@@ -6,7 +6,7 @@
 #include "engine/math/maths.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/test_world.h"
+#include "test_world.h"
 #include "physics_fixture.h"
 
 namespace dm::test {

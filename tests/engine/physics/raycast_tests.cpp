@@ -4,7 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/test_world.h"
+#include "test_world.h"
 #include "physics_fixture.h"
 
 namespace dm::test {

@@ -10,7 +10,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/test_world.h"
+#include "test_world.h"
 #include "engine/physics/wheel_collider.h"
 #include "physics_fixture.h"
 

@@ -1,5 +1,5 @@
 // Small physics scenes built in code: grounds, a slope, walls, a long road and a truck.
-#include "engine/physics/test_world.h"
+#include "test_world.h"
 
 #include <cmath>
 #include <functional>
