@@ -30,6 +30,12 @@ State& S() {
   return s;
 }
 
+// Apart from State: registrations and fresh engines do not forget them.
+std::vector<void (*)()>& SettingsResets() {
+  static std::vector<void (*)()> resets;
+  return resets;
+}
+
 const Entry* FindByName(const std::string& name) {
   for (const Entry& e : S().scenes) {
     if (e.name == name) return &e;
@@ -122,6 +128,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 
 Scene SceneManager::GetActiveScene() { return S().active; }
 
+bool SceneManager::AddSceneSettingsReset(void (*reset)()) {
+  if (reset) SettingsResets().push_back(reset);
+  return true;
+}
+
 int SceneManager::AddSceneLoadedListener(LoadedListener listener) {
   int id = S().nextListener++;
   S().listeners[id] = std::move(listener);
@@ -153,6 +164,7 @@ bool SceneManager::ProcessPendingLoad() {
   Engine& engine = Engine::Get();
   engine.NotifySceneUnload();
   engine.DestroySceneObjects();
+  for (auto reset : SettingsResets()) reset();
   s.active = scene;
   if (builder) builder();
   engine.NotifySceneLoaded();

@@ -45,6 +45,12 @@ class SceneManager {
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
   static Scene GetActiveScene();
 
+  // Scene-wide settings that another library keeps (sky and fog, gravity): RESET puts them
+  // back to their defaults before every scene is built, so one scene's fog never shows in
+  // the next. Libraries register once, at start-up; the result only lets them do so from a
+  // static initializer.
+  static bool AddSceneSettingsReset(void (*reset)());
+
   // Called after the new scene's objects exist and have woken, before their Start.
   static int AddSceneLoadedListener(LoadedListener listener);
   static void RemoveSceneLoadedListener(int id);

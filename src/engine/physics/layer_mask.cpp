@@ -7,7 +7,6 @@
 namespace dm {
 
 void PhysicsSettings::Reset() {
-  gravity = Vector3(0, -9.81f, 0);
   layerNames = {};
   layerNames[LayerMask::kDefault] = "Default";
   layerNames[1] = "TransparentFX";
@@ -16,6 +15,11 @@ void PhysicsSettings::Reset() {
   layerNames[5] = "UI";
   layerNames[LayerMask::kTrack] = "Track";
   layerNames[LayerMask::kIgnoreCollision] = "IgnoreCollision";
+  ResetSceneSettings();
+}
+
+void PhysicsSettings::ResetSceneSettings() {
+  gravity = Vector3(0, -9.81f, 0);
   collides.fill(~0u);
   // Ghosts and respawning racers drive through everything but the track.
   const unsigned ignoreBit = 1u << LayerMask::kIgnoreCollision;

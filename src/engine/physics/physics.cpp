@@ -1,12 +1,22 @@
 // Scene queries and world settings: the static face of the physics world.
 #include "engine/physics/physics.h"
 
+#include "engine/core/scene_manager.h"
+
 #include "engine/physics/physics_settings.h"
 #include "engine/physics/physics_world.h"
 
 namespace dm {
 namespace {
 bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+
+// Gravity and the collision matrix are set by the scene that needs them; the next scene
+// starts from the defaults. Registered here, where they are changed, so every changer links it.
+void ResetSceneSettings() {
+  PhysicsSettings::Get().ResetSceneSettings();
+  if (PhysicsWorld* world = PhysicsWorld::Current()) world->SetGravity(PhysicsSettings::Get().gravity);
+}
+[[maybe_unused]] const bool kResetWithEachScene = SceneManager::AddSceneSettingsReset(&ResetSceneSettings);
 }  // namespace
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,

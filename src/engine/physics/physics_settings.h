@@ -17,6 +17,8 @@ struct PhysicsSettings {
 
   PhysicsSettings() { Reset(); }
   void Reset();
+  // Gravity and the collision matrix only: they belong to a scene, the layer names to the game.
+  void ResetSceneSettings();
   static PhysicsSettings& Get();
 };
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/render/component_registry.h"
 
 namespace dm {
@@ -31,6 +32,19 @@ void Light::OnEnable() {
 
 void Light::OnDisable() { Registry::Remove(this); }
 
+// The defaults, here and in Reset.
+Color RenderSettings::ambientLight = Color::Bytes(110, 115, 128);
+bool RenderSettings::fog = false;
+RenderSettings::FogMode RenderSettings::fogMode = FogMode::Linear;
+Color RenderSettings::fogColor = Color::Bytes(190, 200, 210);
+float RenderSettings::fogDensity = 0.01f;
+float RenderSettings::fogStartDistance = 50.0f;
+float RenderSettings::fogEndDistance = 400.0f;
+Color RenderSettings::skyTopColor = Color::Bytes(62, 120, 200);
+Color RenderSettings::skyHorizonColor = Color::Bytes(190, 214, 235);
+Color RenderSettings::skyGroundColor = Color::Bytes(120, 112, 100);
+float RenderSettings::sunSize = 1.5f;
+
 void RenderSettings::Reset() {
   ambientLight = Color::Bytes(110, 115, 128);
   fog = false;
@@ -44,5 +58,9 @@ void RenderSettings::Reset() {
   skyGroundColor = Color::Bytes(120, 112, 100);
   sunSize = 1.5f;
 }
+
+namespace {
+[[maybe_unused]] const bool kResetWithEachScene = SceneManager::AddSceneSettingsReset(&RenderSettings::Reset);
+}  // namespace
 
 }  // namespace dm

@@ -33,25 +33,27 @@ class Light : public Component {
   void OnDisable() override;
 };
 
+// Scene-wide: every scene starts from the defaults (put back before each scene is built),
+// so a race's fog never shows in the menu. The fields and their defaults are defined in
+// light.cpp, beside the registration of that reset, so whatever sets a field links both.
 struct RenderSettings {
   enum class FogMode { Linear, Exponential, ExponentialSquared };
 
-  static inline Color ambientLight = Color::Bytes(110, 115, 128);
-  static inline bool fog = false;
-  static inline FogMode fogMode = FogMode::Linear;
-  static inline Color fogColor = Color::Bytes(190, 200, 210);
-  static inline float fogDensity = 0.01f;        // exponential modes
-  static inline float fogStartDistance = 50.0f;  // linear mode, metres
-  static inline float fogEndDistance = 400.0f;
+  static Color ambientLight;
+  static bool fog;
+  static FogMode fogMode;
+  static Color fogColor;
+  static float fogDensity;        // exponential modes
+  static float fogStartDistance;  // linear mode, metres
+  static float fogEndDistance;
   // Procedural sky: zenith, horizon and below-horizon colours; the sun disc follows the
   // sun light, SUNSIZE its angular radius in degrees (0 hides it).
-  static inline Color skyTopColor = Color::Bytes(62, 120, 200);
-  static inline Color skyHorizonColor = Color::Bytes(190, 214, 235);
-  static inline Color skyGroundColor = Color::Bytes(120, 112, 100);
-  static inline float sunSize = 1.5f;
+  static Color skyTopColor;
+  static Color skyHorizonColor;
+  static Color skyGroundColor;
+  static float sunSize;
 
-  // Back to the values above (scene loads in tests).
+  // Back to the defaults (every scene load; tests).
   static void Reset();
 };
-
 }  // namespace dm
