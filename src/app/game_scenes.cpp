@@ -2,7 +2,7 @@
 // race scenes. The scenes' contents come from src/content.
 #include "app/game_scenes.h"
 
-#include "content/preview/grid_preview.h"
+#include "content/track/race_scene_setup.h"
 #include "content/track/race_scenes.h"
 
 #include "engine/core/game_object.h"
@@ -14,8 +14,7 @@ namespace dm::app {
 void RegisterGameScenes() {
   SceneManager::Register("First", 0, [] { Log::Info("First scene started."); });
   SceneManager::Register("Menu", 1, [] { Log::Info("Menu scene started."); });
-  // Until the race rules arrive, a race scene shows its grid.
-  int races = content::RegisterRaceScenes(content::FillGridPreview);
+  int races = content::RegisterRaceScenes(content::FillRaceScene);
   Log::Info(Str(races, " race scenes registered."));
 }
 

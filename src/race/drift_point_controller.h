@@ -1,5 +1,6 @@
 // DriftPointController: a vehicle's drift scorer.
-// Only the flag the vehicle controller writes is here; the rest of the class comes with drift scoring.
+// Only what the vehicle controller writes and the ranking reads is here; the scoring comes
+// with drift scoring.
 #pragma once
 
 #include "engine/core/component.h"
@@ -8,7 +9,11 @@ namespace dm {
 
 class DriftPointController : public Component {
  public:
-  bool drifting = false;  // set every frame by the vehicle controller
+  DriftPointController() = default;
+  DriftPointController(const DriftPointController&) = default;
+
+  bool drifting = false;       // set every frame by the vehicle controller
+  float totalDriftPoints = 0;  // the race's banked drift points; the ranking grades them
 };
 
 }  // namespace dm

@@ -1,9 +1,26 @@
-// The sound manager's positional one-shots.
+// The sound manager's volume, default sounds and positional one-shots.
 #include "vehicle/sound_manager.h"
+
+#include "engine/audio/audio_listener.h"
+#include "engine/prefs/prefs.h"
 
 namespace dm {
 
-void SoundManager::Awake() { instance = this; }
+void SoundManager::Awake() {
+  instance = this;
+  audioSource = GetComponent<AudioSource>();
+  SetVolume();
+}
+
+void SoundManager::Start() {
+  if (musicStart == MusicStart::Immediate) StartMusic();
+}
+
+void SoundManager::SetVolume() { AudioListener::volume = Prefs::GetFloat("MasterVolume", 1.0f); }
+
+void SoundManager::PlayDefaultSound(const AudioClipPtr& clip) {
+  if (audioSource && clip) audioSource->PlayOneShot(clip);
+}
 
 void SoundManager::PlayClip(const AudioClipPtr& clip, const Vector3& position, float volume, float minDistance) {
   GameObject* shot = GameObject::Create("One shot audio");

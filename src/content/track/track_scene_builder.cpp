@@ -90,6 +90,7 @@ MaterialPtr TrackMaterial(const std::string& name) {
 
 TrackScene BuildTrackScene(const TrackGeometry& g) {
   TrackScene out;
+  out.name = g.name;
   GameObject* root = GameObject::Create("Track_" + g.name);
   out.root = root;
   TrackManager* rec = root->AddComponent<TrackManager>();

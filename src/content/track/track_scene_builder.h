@@ -14,6 +14,7 @@ class GameObject;
 namespace dm::content {
 
 struct TrackScene {
+  std::string name;            // the layout's (and race scene's) name
   GameObject* root = nullptr;  // "Track_" + layout name, carries the record
   TrackManager* record = nullptr;
   GameObject* finishLine = nullptr;

@@ -1,0 +1,183 @@
+// Race scene set-up: templates, the level set-up, the director's scene values from the
+// level table, the display, sound and camera partners, and a camera over the grid.
+#include "content/track/race_scene_setup.h"
+
+#include <algorithm>
+
+#include "content/levels/level_table.h"
+#include "content/sound/game_sounds.h"
+#include "content/track/track_scene_builder.h"
+#include "content/truck/truck_builder.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_primitives.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/text_mesh.h"
+#include "frontend/menu_manager.h"
+#include "frontend/pref_keys.h"
+#include "game/game_names.h"
+#include "hud/race_ui.h"
+#include "race/data_loader.h"
+#include "race/levelmanager.h"
+#include "race/opponent_control.h"
+#include "race/progress_tracker.h"
+#include "race/race_manager.h"
+#include "race/racer_name.h"
+#include "race/racer_pointer.h"
+#include "race/rank_manager.h"
+#include "race/replay_manager.h"
+#include "race/statistics.h"
+#include "vehicle/camera_manager.h"
+#include "vehicle/player_control.h"
+#include "vehicle/sound_manager.h"
+
+namespace dm::content {
+namespace {
+
+// A racer's template: the truck with its statistics, progress tracker and driver, inactive.
+GameObject* VehicleTemplate(const TruckSettings& truck, bool player) {
+  TruckBuildOptions options;
+  options.player = player;
+  options.controllable = false;
+  GameObject* root = BuildTruck(truck, Vector3(0), Quat::identity, options).root;
+  root->SetActive(false);
+  auto* stats = root->AddComponent<Statistics>();
+  stats->racerDetails.vehicleName = truck.displayName;
+  root->AddComponent<ProgressTracker>();
+  if (player) {
+    root->AddComponent<PlayerControl>();
+  } else {
+    root->AddComponent<OpponentControl>();
+  }
+  return root;
+}
+
+GameObject* PointerTemplate(const std::string& name, const Color& color) {
+  GameObject* root = GameObject::Create(name);
+  root->SetActive(false);
+  root->AddComponent<RacerPointer>();
+  GameObject* gem = GameObject::Create("Marker", root->transform());
+  gem->transform()->SetLocalEulerAngles({45, 0, 45});
+  gem->AddComponent<MeshRenderer>(Primitives::Cube({0.55f, 0.55f, 0.55f}), Material::Create(color, Material::Shading::Unlit));
+  return root;
+}
+
+GameObject* NameTemplate() {
+  GameObject* root = GameObject::Create("RacerName");
+  root->SetActive(false);
+  auto* text = root->AddComponent<TextMesh>();
+  text->billboard = true;
+  text->characterSize = 0.8f;
+  text->color = Color::White();
+  root->AddComponent<RacerName>();
+  return root;
+}
+
+// The row of the level being raced when it is on this scene, else this scene's first level.
+const LevelRow* SceneLevel(const std::vector<LevelRow>& levels, const std::string& scene) {
+  for (const LevelRow& row : levels) {
+    if (row.level == MenuManager::CurrentLevel && row.sceneName == scene) return &row;
+  }
+  for (const LevelRow& row : levels) {
+    if (row.sceneName == scene) return &row;
+  }
+  return nullptr;
+}
+
+// Behind the grid slot the level's last racer takes, looking down the grid to the line.
+void GridCamera(const TrackScene& scene, int racers) {
+  Transform* grid = scene.record->SpawnPointObj->transform();
+  if (grid->childCount() == 0) return;
+  Transform* back = grid->GetChild(std::clamp(racers, 1, grid->childCount()) - 1);
+  Transform* pole = grid->GetChild(0);
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform()->SetPosition(back->position() - back->forward() * 11.0f + Vector3(0, 4.5f, 0));
+  cam->transform()->LookAt(pole->position() + pole->forward() * 10.0f);
+  cam->AddComponent<Camera>();
+  cam->AddComponent<AudioListener>();
+}
+
+}  // namespace
+
+void FillRaceScene(const TrackScene& scene) {
+  if (!scene.root || !scene.record) return;
+  TrackManager* track = scene.record;
+  // The level set-up activates the track it races on.
+  scene.root->SetActive(false);
+
+  std::vector<LevelRow> levels = LoadLevelTable();
+  const LevelRow* row = SceneLevel(levels, scene.name);
+  std::vector<TruckSettings> trucks = LoadTruckTable();
+
+  GameObject* templates = GameObject::Create("VehicleTemplates");
+  auto* loader = GameObject::Create("DataLoader")->AddComponent<DataLoader>();
+  std::vector<Ref<GameObject>> opponents;
+  for (const TruckSettings& truck : trucks) {
+    GameObject* p = VehicleTemplate(truck, true);
+    GameObject* o = VehicleTemplate(truck, false);
+    p->transform()->SetParent(templates->transform());
+    o->transform()->SetParent(templates->transform());
+    loader->PlayerTrucks.emplace_back(p);
+    opponents.emplace_back(o);
+  }
+
+  GameObject* display = GameObject::Create("RaceUI");
+  display->AddComponent<RaceUI>();
+  GameObject* sounds = GameObject::Create("SoundManager");
+  sounds->AddComponent<AudioSource>()->playOnAwake = false;
+  auto* soundManager = sounds->AddComponent<SoundManager>();
+  soundManager->musicStart = SoundManager::MusicStart::BeforeCountdown;
+  soundManager->defaultSounds.countdownSound = LoadGameSound("countdown_beep");
+  soundManager->defaultSounds.startRaceSound = LoadGameSound("race_start");
+  soundManager->defaultSounds.checkpointSound = LoadGameSound("checkpoint");
+  soundManager->defaultSounds.speedTrapSound = LoadGameSound("speed_trap");
+  GameObject::Create("CameraManager")->AddComponent<CameraManager>();
+
+  GameObject* main = GameObject::Create("MainContainer");
+  main->SetActive(false);
+  GameObject* directorObject = GameObject::Create("RaceManager", main->transform());
+  auto* director = directorObject->AddComponent<RaceManager>();
+  directorObject->AddComponent<ReplayManager>();
+  GameObject::Create("RankManager", main->transform())->AddComponent<RankManager>();
+
+  director->loadRacePreferences = true;
+  director->_playerSpawnPosition = RaceManager::PlayerSpawnPosition::Selected;
+  director->playerStartRank = 100;  // cut to the racer count: the player starts at the back
+  director->_aiSpawnType = RaceManager::AISpawnType::Randomized;
+  if (row) {
+    director->_raceType = row->raceType;
+    director->aiDifficulty = row->aiDifficulty;
+    director->totalLaps = row->laps;
+    director->totalRacers = row->aiCount + 1;
+  }
+  director->timeTrialStartPoint = track->timeTrialStartPoint;
+  director->initialCheckpointTime = track->initialCheckpointTime;
+  if (!loader->PlayerTrucks.empty()) director->playerCar = loader->PlayerTrucks.front();
+  director->opponentCars = opponents;
+  director->playerPointer = PointerTemplate("PlayerPointer", Color::Bytes(60, 220, 90));
+  director->opponentPointer = PointerTemplate("OpponentPointer", Color::Bytes(235, 80, 50));
+  director->racerName = NameTemplate();
+
+  auto* levelSetup = GameObject::Create("LevelManager")->AddComponent<Levelmanager>();
+  levelSetup->MainContainer = main;
+  levelSetup->RaceMObj = director;
+  levelSetup->AllMyTracks.resize(levels.size());
+  for (size_t k = 0; k < levels.size(); ++k) {
+    if (levels[k].sceneName == scene.name && levels[k].level >= 1 && static_cast<size_t>(levels[k].level) <= levels.size()) {
+      levelSetup->AllMyTracks[static_cast<size_t>(levels[k].level - 1)] = track;
+    }
+  }
+  if (levels.empty()) levelSetup->AllMyTracks.emplace_back(track);
+  levelSetup->skyBoxes.push_back({track->skyColor, track->horizonColor, RenderSettings::skyGroundColor});
+
+  GridCamera(scene, director->totalRacers);
+  Log::Info(Str("Race scene ", scene.name, ": ", RaceTypeName(director->_raceType), ", ", director->totalRacers,
+                " racers, ", director->totalLaps, " laps."));
+}
+
+}  // namespace dm::content
