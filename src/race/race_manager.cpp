@@ -1,6 +1,7 @@
 // The race director's set-up, state, pause, respawn, layer and ghost steps, and time formats.
 #include "race/race_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -213,7 +214,10 @@ Statistics* RaceManager::PlayerStatistics() const {
 
 namespace {
 
+// A count-down clock can run past zero (elimination races): it reads 00:00:00 there rather
+// than a string of negative fields.
 std::string TwoDigitTime(float t) {
+  t = std::max(t, 0.0f);
   int minutes = static_cast<int>(std::floor(t / 60.0f));
   int seconds = static_cast<int>(t) % 60;
   int hundredths = static_cast<int>(t * 100.0f) % 100;
@@ -227,6 +231,7 @@ std::string TwoDigitTime(float t) {
 std::string RaceManager::FormatTime(float seconds) { return TwoDigitTime(seconds); }
 
 std::string RaceManager::AI_FormatTime(float seconds) {
+  seconds = std::max(seconds, 0.0f);
   int minutes = static_cast<int>(std::floor(seconds / 60.0f));
   int secs = static_cast<int>(seconds) % 60;
   int hundredths = static_cast<int>(seconds * 100.0f) % 100;

@@ -17,6 +17,7 @@
 #include "race/car_controller.h"
 #include "race/ghost_vehicle.h"
 #include "race/opponent_control.h"
+#include "race/progress_tracker.h"
 #include "race/race_manager.h"
 #include "race/rank_manager.h"
 #include "race/scene_nodes.h"
@@ -109,7 +110,11 @@ void Statistics::CheckWrongWay() {
   float wanted = target ? target->transform()->eulerAngles().y : heading;
   goingWrongway = wrongwayTimer >= 1.0f;
   float speed = 0;
-  if (auto* rb = GetComponent<Rigidbody>()) speed = Vec3::Magnitude(rb->velocity());
+  if (auto* rb = GetComponent<Rigidbody>()) {
+    speed = Vec3::Magnitude(rb->velocity());
+  } else if (auto* tracker = GetComponent<ProgressTracker>()) {
+    speed = tracker->speed;  // a racer without a body: the speed its tracker measured
+  }
   float diff = std::fabs(heading - wanted);
   if (diff >= 120 && diff <= 230 && speed >= 5) {
     wrongwayTimer += Time::deltaTime;
