@@ -1,59 +1,27 @@
-// 3D text pictures through SDL_ttf.
+// 3D text pictures through SDL_ttf, on the faces of the font library.
 #include "engine/render/text_rasterizer.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "engine/core/log.h"
-#include "engine/core/settings.h"
+#include "engine/render/font_library.h"
 
 namespace dm::detail {
-
-std::string DefaultFontFile() {
-  return Settings::GetString("font_file", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-}
-
-TextRasterizer::TextRasterizer() {
-  ttfReady_ = TTF_Init() == 0;
-  if (!ttfReady_) Log::Warning(Str("3D text is not drawn: the font library did not start (", TTF_GetError(), ")."));
-}
-
-TextRasterizer::~TextRasterizer() {
-  for (auto& [name, font] : fonts_) {
-    if (font) TTF_CloseFont(font);
-  }
-  // TTF_Init counts; our quit balances our init, the UI's own stays.
-  if (ttfReady_) TTF_Quit();
-}
-
-TTF_Font* TextRasterizer::Font(const std::string& file, int size) {
-  const std::string key = file + "#" + std::to_string(size);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(file.c_str(), size);
-  if (!f && !warned_) {
-    Log::Warning(Str("Font '", file, "' could not be opened (", TTF_GetError(),
-                     "); 3D text is not drawn. Install fonts-dejavu-core or set font_file."));
-    warned_ = true;
-  }
-  fonts_[key] = f;
-  return f;
-}
 
 const TextPicture& TextRasterizer::Get(const TextMesh& text, long long frame) {
   Entry& e = entries_[text.GetInstanceID()];
   e.lastUsed = frame;
-  const int size = std::clamp(text.fontSize, 4, 256);
-  const std::string file = text.fontFile.empty() ? DefaultFontFile() : text.fontFile;
+  const int size = std::clamp(text.fontSize, FontLibrary::kMinPixelSize, FontLibrary::kMaxPixelSize);
+  const std::string file = text.fontFile.empty() ? FontLibrary::DefaultFile() : text.fontFile;
   const std::string key = Str(text.text, '\x1f', size, '\x1f',
                               static_cast<int>(text.alignment), '\x1f', file);
   if (e.key == key && e.picture.texture) return e.picture;
   e.key = key;
   e.picture = {};
-  TTF_Font* font = ttfReady_ ? Font(file, size) : nullptr;
+  TTF_Font* font = FontLibrary::Face(file, size);
   if (!font) return e.picture;
   TTF_SetFontWrappedAlign(font, text.alignment == TextMesh::Alignment::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                 : text.alignment == TextMesh::Alignment::Right ? TTF_WRAPPED_ALIGN_RIGHT

@@ -1,5 +1,5 @@
-// Private: turns 3D text into pictures with SDL_ttf (white glyphs, tinted when drawn),
-// redrawn only when a text mesh's text, size, spacing, alignment or font changes.
+// Private: turns 3D text into pictures on the font library's faces (white glyphs, tinted
+// when drawn), redrawn only when a text mesh's text, size, spacing, alignment or font changes.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,6 @@
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace dm::detail {
 
 struct TextPicture {
@@ -21,8 +19,7 @@ struct TextPicture {
 
 class TextRasterizer {
  public:
-  TextRasterizer();
-  ~TextRasterizer();
+  TextRasterizer() = default;
   TextRasterizer(const TextRasterizer&) = delete;
   TextRasterizer& operator=(const TextRasterizer&) = delete;
 
@@ -37,14 +34,7 @@ class TextRasterizer {
     TextPicture picture;
     long long lastUsed = 0;
   };
-  TTF_Font* Font(const std::string& file, int size);
   std::unordered_map<std::int64_t, Entry> entries_;
-  std::unordered_map<std::string, TTF_Font*> fonts_;
-  bool ttfReady_ = false;
-  bool warned_ = false;
 };
-
-// The game's font file (DejaVu Sans); setting "font_file" overrides it.
-std::string DefaultFontFile();
 
 }  // namespace dm::detail

@@ -1,4 +1,4 @@
-// Font: SDL2_ttf faces and their glyph atlases. A glyph is rasterised as its whole line
+// Font: glyph atlases on the font library's faces. A glyph is rasterised as its whole line
 // box (top at the line's top), so the atlas packs into shelves of nearly one height.
 #include "engine/ui/font.h"
 
@@ -7,10 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 
 #include "engine/core/log.h"
-#include "engine/core/settings.h"
+#include "engine/render/font_library.h"
 
 namespace dm {
 
@@ -26,8 +25,6 @@ int AtlasWidthFor(int cellHeight) {
 
 FontFace::FontFace(_TTF_Font* font, int pixelSize) : font_(font), pixelSize_(pixelSize) {
   if (font_) {
-    TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
-    TTF_SetFontKerning(font_, 1);
     ascent_ = TTF_FontAscent(font_);
     lineHeight_ = std::max(1, TTF_FontLineSkip(font_));
     cellHeight_ = std::max(1, TTF_FontHeight(font_));
@@ -42,9 +39,7 @@ FontFace::FontFace(_TTF_Font* font, int pixelSize) : font_(font), pixelSize_(pix
   atlas_->wrap = Texture::Wrap::Clamp;
 }
 
-FontFace::~FontFace() {
-  if (font_) TTF_CloseFont(font_);
-}
+FontFace::~FontFace() = default;
 
 bool FontFace::Grow() {
   int w = atlas_->width(), h = atlas_->height();
@@ -122,41 +117,18 @@ int FontFace::Kerning(char32_t previous, char32_t codepoint) const {
 }
 
 Font& Font::Default() {
-  // Never destroyed: closing faces at exit would race the font library's own shutdown.
-  static Font* font = new Font(Settings::GetString("ui_font", kDefaultPath));
+  // Kept for the run, like the font library's faces its atlases are drawn from.
+  static Font* font = new Font(FontLibrary::DefaultFile());
   return *font;
 }
 
-bool Font::Open() {
-  if (tried_) return ok_;
-  tried_ = true;
-  // Our own reference on the library (its start counts), kept for the whole run, so a
-  // renderer that starts and stops the library for its 3D text cannot close our faces.
-  if (TTF_Init() != 0) {
-    Log::Error(Str("UI font: SDL_ttf did not start (", TTF_GetError(), "); texts will not be drawn"));
-    return ok_ = false;
-  }
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path_, ec)) {
-    Log::Error(Str("UI font: ", path_, " is missing; install fonts-dejavu-core or set ui_font to a .ttf file. "
-                   "Texts will not be drawn"));
-    return ok_ = false;
-  }
-  return ok_ = true;
-}
-
-bool Font::available() { return Open(); }
+bool Font::available() { return FontLibrary::Available(path_); }
 
 FontFace& Font::Face(int pixelSize) {
   int size = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
   auto it = faces_.find(size);
   if (it != faces_.end()) return *it->second;
-  TTF_Font* ttf = nullptr;
-  if (Open()) {
-    ttf = TTF_OpenFont(path_.c_str(), size);
-    if (!ttf) Log::Error(Str("UI font: cannot open ", path_, " at size ", size, ": ", TTF_GetError()));
-  }
-  return *faces_.emplace(size, std::make_unique<FontFace>(ttf, size)).first->second;
+  return *faces_.emplace(size, std::make_unique<FontFace>(FontLibrary::Face(path_, size), size)).first->second;
 }
 
 }  // namespace dm

@@ -1,4 +1,4 @@
-// Font: the UI's one typeface (DejaVu Sans) through SDL2_ttf, one face per pixel size,
+// Font: the UI's one typeface (DejaVu Sans) from the font library, one face per pixel size,
 // each with a glyph atlas that grows as new characters are asked for.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/render/font_library.h"
 #include "engine/render/texture.h"
 
 struct _TTF_Font;
@@ -21,7 +22,8 @@ class FontFace {
     int cellX = 0, cellY = 0, cellW = 0, cellH = 0;  // atlas pixels; cellW 0: nothing to draw
   };
 
-  // FONT may be null: the face then estimates sizes and draws nothing.
+  // FONT (borrowed from the font library) may be null: the face then estimates sizes and
+  // draws nothing.
   FontFace(_TTF_Font* font, int pixelSize);
   ~FontFace();
   FontFace(const FontFace&) = delete;
@@ -57,11 +59,10 @@ class FontFace {
 
 class Font {
  public:
-  static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  static constexpr int kMinPixelSize = 4;
-  static constexpr int kMaxPixelSize = 256;
+  static constexpr int kMinPixelSize = FontLibrary::kMinPixelSize;
+  static constexpr int kMaxPixelSize = FontLibrary::kMaxPixelSize;
 
-  // The process-wide UI font: the setting "ui_font" (a .ttf path) or DejaVu Sans.
+  // The UI font: the game's typeface (FontLibrary::DefaultFile).
   static Font& Default();
 
   // The face at PIXELSIZE (clamped to 4..256 pixels); never null. When the font file is
@@ -72,11 +73,8 @@ class Font {
 
  private:
   explicit Font(std::string path) : path_(std::move(path)) {}
-  bool Open();
 
   std::string path_;
-  bool tried_ = false;
-  bool ok_ = false;
   std::map<int, std::unique_ptr<FontFace>> faces_;
 };
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
+#include "engine/render/font_library.h"
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
@@ -30,6 +32,20 @@ class TextTest : public UiTest {
 
 TEST_F(TextTest, TheUiFontIsThere) {
   ASSERT_TRUE(Font::Default().available()) << "install fonts-dejavu-core (scripts/setup.sh)";
+}
+
+// The UI's atlases and the 3D text draw from one library: one open face per file and size.
+TEST_F(TextTest, TheUiAndTheThreeDTextShareOneFaceAndAMissingFileIsReportedOnce) {
+  TTF_Font* face = FontLibrary::Face(FontLibrary::DefaultFile(), 20);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(FontLibrary::Face(FontLibrary::DefaultFile(), 20), face);
+  EXPECT_TRUE(Font::Default().Face(20).drawsGlyphs());
+
+  const std::string missing = "/nonexistent/dustmark-test-font.ttf";
+  EXPECT_EQ(FontLibrary::Face(missing, 12), nullptr);
+  EXPECT_EQ(FontLibrary::Face(missing, 30), nullptr);
+  EXPECT_FALSE(FontLibrary::Available(missing));
+  EXPECT_EQ(Log::Count("dustmark-test-font.ttf is missing"), 1);
 }
 
 TEST_F(TextTest, WiderStringsMeasureWiderAndBiggerSizesScale) {
