@@ -2,6 +2,8 @@
 // race scenes. The scenes' contents come from src/content.
 #include "app/game_scenes.h"
 
+#include "app/headless_runner.h"
+
 #include "content/track/race_scene_setup.h"
 #include "content/track/race_scenes.h"
 
@@ -14,7 +16,8 @@ namespace dm::app {
 void RegisterGameScenes() {
   SceneManager::Register("First", 0, [] { Log::Info("First scene started."); });
   SceneManager::Register("Menu", 1, [] { Log::Info("Menu scene started."); });
-  int races = content::RegisterRaceScenes(content::FillRaceScene);
+  // A stop request (Ctrl-C, SIGTERM) ends a track load in progress.
+  int races = content::RegisterRaceScenes(content::FillRaceScene, StopRequested);
   Log::Info(Str(races, " race scenes registered."));
 }
 

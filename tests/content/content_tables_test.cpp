@@ -57,8 +57,10 @@ TEST(LevelTable, BadRowsAreLeftOutAndNamed) {
   ASSERT_EQ(r.levels.size(), 2u);
   EXPECT_EQ(r.levels[1].aiDifficulty, AiDifficulty::Meduim) << "the stored spelling";
   EXPECT_EQ(r.levels[1].raceType, RaceType::Elimination);
-  for (const char* why : {"row 1: unknown raceType", "row 2: price must be a multiple of 4", "row 3: no sceneName",
-                          "row 4: unknown aiDifficulty"}) {
+  for (const char* why : {"levels.json: level row 1 ('DustBowl'), field 'raceType': unknown name 'Rally'",
+                          "level row 2 ('DustBowl'), field 'price': must be a multiple of 4",
+                          "level row 3, field 'sceneName': is missing",
+                          "level row 4 ('DustBowl'), field 'aiDifficulty': unknown name 'Medium'"}) {
     EXPECT_NE(r.error.find(why), std::string::npos) << r.error;
   }
   EXPECT_FALSE(ParseLevelTable("[]").error.empty());
@@ -121,8 +123,8 @@ TEST(TruckTable, ABrokenRowIsLeftOutWithItsReason) {
     {"mass": 1800},
     {"resourceName": "Tiny", "numberOfGears": 1}]})");
   ASSERT_EQ(r.trucks.size(), 1u);
-  EXPECT_NE(r.error.find("truck 1: no resourceName"), std::string::npos) << r.error;
-  EXPECT_NE(r.error.find("truck 2: numberOfGears"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("trucks.json: truck 1, field 'resourceName': is missing"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("truck 2 ('Tiny'), field 'numberOfGears'"), std::string::npos) << r.error;
 }
 
 TEST(RacerNames, FortyInventedNamesOneALine) {
@@ -182,8 +184,8 @@ TEST(EnvironmentTable, BadRowsAreLeftOutWithTheirReasonAndAnUnknownNameFallsBack
   EnvironmentTable table = ParseEnvironments(text);
   ASSERT_EQ(table.environments.size(), 1u);
   EXPECT_EQ(table.environments[0].name, "ok");
-  EXPECT_NE(table.error.find("environment 1: colour 'road'"), std::string::npos) << table.error;
-  EXPECT_NE(table.error.find("environment 2: unknown terrain"), std::string::npos) << table.error;
+  EXPECT_NE(table.error.find("environment 1 ('badColour'), field 'road'"), std::string::npos) << table.error;
+  EXPECT_NE(table.error.find("environment 2 ('badTerrain'), field 'terrain'"), std::string::npos) << table.error;
   EXPECT_FALSE(ParseEnvironments("not json").error.empty());
 
   Log::SetEcho(false);

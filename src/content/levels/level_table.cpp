@@ -1,87 +1,65 @@
-// Level table reader.
+// Level table reader: a row's fields through the table reader, race kinds and difficulties by
+// their stored names (the mapping below spells them as game_names.h does; a test holds the two together).
 #include "content/levels/level_table.h"
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/log.h"
+#include "content/tables/table_reader.h"
 #include "engine/core/resources.h"
+#include "game/game_names.h"
+
+namespace dm {
+NLOHMANN_JSON_SERIALIZE_ENUM(RaceType, {{RaceType::Circuit, "Circuit"},
+                                        {RaceType::LapKnockout, "LapKnockout"},
+                                        {RaceType::TimeTrial, "TimeTrial"},
+                                        {RaceType::SpeedTrap, "SpeedTrap"},
+                                        {RaceType::Checkpoints, "Checkpoints"},
+                                        {RaceType::Elimination, "Elimination"},
+                                        {RaceType::Drift, "Drift"}})
+NLOHMANN_JSON_SERIALIZE_ENUM(AiDifficulty, {{AiDifficulty::Custom, "Custom"},
+                                            {AiDifficulty::Easy, "Easy"},
+                                            {AiDifficulty::Meduim, "Meduim"},
+                                            {AiDifficulty::Hard, "Hard"}})
+}  // namespace dm
 
 namespace dm::content {
-namespace {
-using nlohmann::json;
 
-constexpr const char* kRaceTypes[] = {"Circuit", "LapKnockout", "TimeTrial", "SpeedTrap",
-                                      "Checkpoints", "Elimination", "Drift"};
-constexpr const char* kDifficulties[] = {"Custom", "Easy", "Meduim", "Hard"};
-
-std::string ReadRow(const json& row, LevelRow& l) {
-  if (!row.is_object()) return "not an object";
-  l.level = row.value("level", l.level);
-  l.name = row.value("name", std::string());
-  l.sceneName = row.value("sceneName", std::string());
-  l.trackLength = row.value("trackLength", std::string());
-  if (l.sceneName.empty()) return "no sceneName";
-  if (!ParseRaceType(row.value("raceType", std::string()), l.raceType)) return "unknown raceType";
-  if (!ParseAiDifficulty(row.value("aiDifficulty", std::string("Meduim")), l.aiDifficulty)) {
-    return "unknown aiDifficulty";
-  }
-  l.laps = row.value("laps", l.laps);
-  l.aiCount = row.value("aiCount", l.aiCount);
-  l.price = row.value("price", 0);
-  if (l.laps < 1 || l.laps > 1000) return "laps must be 1 to 1000";
-  if (l.aiCount < 0) return "aiCount must not be negative";
-  if (l.price < 0 || l.price % 4 != 0) return "price must be a multiple of 4";
-  return {};
+void from_json(const nlohmann::json& row, LevelRow& l) {
+  ReadField(row, "level", l.level, 1, 1000);
+  ReadField(row, "name", l.name);
+  ReadField(row, "sceneName", l.sceneName, Need::Required);
+  ReadField(row, "trackLength", l.trackLength);
+  ReadEnum(row, "raceType", l.raceType, Need::Required);
+  ReadEnum(row, "aiDifficulty", l.aiDifficulty);
+  ReadField(row, "laps", l.laps, 1, 1000);
+  // The grid has ten slots: the player and up to nine opponents.
+  ReadField(row, "aiCount", l.aiCount, 0, 9);
+  ReadField(row, "price", l.price, 0, 100'000'000);
+  if (l.price % 4 != 0) throw FieldError("price", "must be a multiple of 4");
 }
-}  // namespace
 
 bool ParseRaceType(const std::string& text, RaceType& out) {
-  for (int i = 0; i < 7; ++i) {
-    if (text == kRaceTypes[i]) {
-      out = static_cast<RaceType>(i);
-      return true;
-    }
-  }
-  return false;
+  std::optional<RaceType> type = RaceTypeFromName(text);
+  if (type) out = *type;
+  return type.has_value();
 }
 
 bool ParseAiDifficulty(const std::string& text, AiDifficulty& out) {
-  for (int i = 0; i < 4; ++i) {
-    if (text == kDifficulties[i]) {
-      out = static_cast<AiDifficulty>(i);
-      return true;
-    }
-  }
-  return false;
+  std::optional<AiDifficulty> difficulty = AiDifficultyFromName(text);
+  if (difficulty) out = *difficulty;
+  return difficulty.has_value();
 }
 
-LevelTableResult ParseLevelTable(const std::string& jsonText) {
-  LevelTableResult out;
-  json doc = json::parse(jsonText, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array()) {
-    out.error = "level table is not an object with a \"levels\" array";
-    return out;
-  }
-  int index = 0;
-  for (const json& row : doc["levels"]) {
-    LevelRow l;
-    l.level = index + 1;
-    std::string why = ReadRow(row, l);
-    if (why.empty()) {
-      out.levels.push_back(std::move(l));
-    } else {
-      out.error += Str(out.error.empty() ? "" : "; ", "level row ", index, ": ", why);
-    }
-    ++index;
-  }
-  return out;
+LevelTableResult ParseLevelTable(const std::string& jsonText, const std::string& file) {
+  TableRows<LevelRow> t = ReadTable<LevelRow>(jsonText, file, "levels", "level row", "sceneName",
+                                              [](LevelRow& l, int index) { l.level = index + 1; });
+  return {std::move(t.rows), std::move(t.error)};
 }
 
 std::vector<LevelRow> LoadLevelTable() {
   auto path = Resources::AssetPath("levels.json");
   auto text = Resources::ReadFile(path);
-  LevelTableResult r = text ? ParseLevelTable(*text) : LevelTableResult{{}, "cannot read the file"};
-  if (!r.error.empty()) Log::Error(Str(path.string(), ": ", r.error, "; those levels are left out."));
+  LevelTableResult r = text ? ParseLevelTable(*text, path.string())
+                            : LevelTableResult{{}, Str(path.string(), ": cannot read the file")};
+  if (!r.error.empty()) Log::Error(r.error + "; those levels are left out.");
   return r.levels;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "game/game_types.h"
 
 namespace dm::content {
@@ -26,12 +28,16 @@ struct LevelTableResult {
   std::string error;  // empty when every row was read
 };
 
+// Reads one row; throws a FieldError naming the field (ParseLevelTable catches it).
+void from_json(const nlohmann::json& row, LevelRow& out);
+
 // Names as the preference store writes them ("Meduim" included); false for an unknown name.
 bool ParseRaceType(const std::string& text, RaceType& out);
 bool ParseAiDifficulty(const std::string& text, AiDifficulty& out);
 
-LevelTableResult ParseLevelTable(const std::string& jsonText);
-// assets/levels.json; broken rows are left out with an error line.
+// FILE names the table in error lines ("levels.json: level row 3 ('Mesa'), field 'price': ...").
+LevelTableResult ParseLevelTable(const std::string& jsonText, const std::string& file = "levels.json");
+// assets/levels.json; broken rows are left out with an error line. Nothing throws.
 std::vector<LevelRow> LoadLevelTable();
 
 }  // namespace dm::content

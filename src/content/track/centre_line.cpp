@@ -34,7 +34,7 @@ CentreLine CentreLine::FromControlPoints(const std::vector<Vector3>& points, int
   CentreLine line;
   const int n = static_cast<int>(points.size());
   if (n < 4) return line;
-  auto P = [&](int i) { return points[((i % n) + n) % n]; };
+  auto P = [&](int i) { return points[WrapIndex(i, n)]; };
 
   // Dense polyline first, then an even resampling by arc length.
   constexpr int kSub = 96;
@@ -68,22 +68,22 @@ CentreLine CentreLine::FromControlPoints(const std::vector<Vector3>& points, int
   // Headings, grades and raw curvature by central differences, then a smoothing pass.
   std::vector<float> raw(count);
   for (int s = 0; s < count; ++s) {
-    const Vector3& prev = line.samples_[(s - 1 + count) % count].position;
-    const Vector3& next = line.samples_[(s + 1) % count].position;
+    const Vector3& prev = line.samples_[WrapIndex(s - 1, count)].position;
+    const Vector3& next = line.samples_[WrapIndex(s + 1, count)].position;
     LinePoint& lp = line.samples_[s];
     lp.forward = Flat(next - prev);
     lp.right = Vector3(lp.forward.z, 0, -lp.forward.x);
     lp.grade = (next.y - prev.y) / (2 * line.step_);
   }
   for (int s = 0; s < count; ++s) {
-    const Vector3& f0 = line.samples_[(s - 1 + count) % count].forward;
-    const Vector3& f1 = line.samples_[(s + 1) % count].forward;
+    const Vector3& f0 = line.samples_[WrapIndex(s - 1, count)].forward;
+    const Vector3& f1 = line.samples_[WrapIndex(s + 1, count)].forward;
     raw[s] = Vec3::SignedAngle(f0, f1, Vec3::up) * Maths::Deg2Rad / (2 * line.step_);
   }
   const int window = std::max(1, static_cast<int>(std::lround(4 / line.step_)));
   for (int s = 0; s < count; ++s) {
     float sum = 0;
-    for (int k = -window; k <= window; ++k) sum += raw[(s + k + count) % count];
+    for (int k = -window; k <= window; ++k) sum += raw[WrapIndex(s + k, count)];
     line.samples_[s].curvature = sum / (2 * window + 1);
   }
   return line;
@@ -101,7 +101,7 @@ void CentreLine::LevelStretch(float from, float to, float blend) {
   }
   const int n = static_cast<int>(samples_.size());
   for (int s = 0; s < n; ++s) {
-    samples_[s].grade = (samples_[(s + 1) % n].position.y - samples_[(s - 1 + n) % n].position.y) / (2 * step_);
+    samples_[s].grade = (samples_[WrapIndex(s + 1, n)].position.y - samples_[WrapIndex(s - 1, n)].position.y) / (2 * step_);
   }
 }
 

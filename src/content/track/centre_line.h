@@ -8,6 +8,12 @@
 
 namespace dm::content {
 
+// I wrapped into 0..N-1 for any I, however far a window reaches past either end of a lap.
+inline int WrapIndex(int i, int n) {
+  int r = i % n;
+  return r < 0 ? r + n : r;
+}
+
 struct LinePoint {
   Vector3 position;     // on the road surface, centre of the tarmac
   Vector3 forward;      // horizontal unit heading in race direction

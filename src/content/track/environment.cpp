@@ -2,43 +2,34 @@
 // to read well under a single sun and flat shading; scenery is a list of [kind, weight].
 #include "content/track/environment.h"
 
-#include <nlohmann/json.hpp>
-
-#include <array>
-#include <string_view>
-
-#include "engine/core/log.h"
+#include "content/tables/table_reader.h"
 #include "engine/core/resources.h"
 
 namespace dm::content {
+
+NLOHMANN_JSON_SERIALIZE_ENUM(TerrainStyle, {{TerrainStyle::Dunes, "Dunes"},
+                                            {TerrainStyle::Terraces, "Terraces"},
+                                            {TerrainStyle::Hills, "Hills"},
+                                            {TerrainStyle::Mountains, "Mountains"},
+                                            {TerrainStyle::Flat, "Flat"},
+                                            {TerrainStyle::Canyon, "Canyon"}})
+NLOHMANN_JSON_SERIALIZE_ENUM(SceneryKind, {{SceneryKind::Cactus, "Cactus"},
+                                           {SceneryKind::Rock, "Rock"},
+                                           {SceneryKind::Mesa, "Mesa"},
+                                           {SceneryKind::Pine, "Pine"},
+                                           {SceneryKind::SnowPine, "SnowPine"},
+                                           {SceneryKind::Boulder, "Boulder"},
+                                           {SceneryKind::Container, "Container"},
+                                           {SceneryKind::Crane, "Crane"},
+                                           {SceneryKind::Bollard, "Bollard"},
+                                           {SceneryKind::Hoodoo, "Hoodoo"},
+                                           {SceneryKind::Shrub, "Shrub"},
+                                           {SceneryKind::Birch, "Birch"}})
+
 namespace {
-using nlohmann::json;
 
-constexpr std::array<std::pair<std::string_view, TerrainStyle>, 6> kTerrains{{{"Dunes", TerrainStyle::Dunes},
-                                                                              {"Terraces", TerrainStyle::Terraces},
-                                                                              {"Hills", TerrainStyle::Hills},
-                                                                              {"Mountains", TerrainStyle::Mountains},
-                                                                              {"Flat", TerrainStyle::Flat},
-                                                                              {"Canyon", TerrainStyle::Canyon}}};
-constexpr std::array<std::pair<std::string_view, SceneryKind>, 12> kScenery{
-    {{"Cactus", SceneryKind::Cactus}, {"Rock", SceneryKind::Rock}, {"Mesa", SceneryKind::Mesa},
-     {"Pine", SceneryKind::Pine}, {"SnowPine", SceneryKind::SnowPine}, {"Boulder", SceneryKind::Boulder},
-     {"Container", SceneryKind::Container}, {"Crane", SceneryKind::Crane}, {"Bollard", SceneryKind::Bollard},
-     {"Hoodoo", SceneryKind::Hoodoo}, {"Shrub", SceneryKind::Shrub}, {"Birch", SceneryKind::Birch}}};
-
-template <class T, size_t N>
-bool Lookup(const std::array<std::pair<std::string_view, T>, N>& table, const std::string& name, T& out) {
-  for (const auto& [n, v] : table) {
-    if (n == name) {
-      out = v;
-      return true;
-    }
-  }
-  return false;
-}
-
-// The look a track gets when the table cannot be read: the desert.
-Environment Fallback() {
+// The desert row of assets/environments.json, for when that row or the table cannot be read.
+Environment Desert() {
   Environment e;
   e.name = "desert";
   e.terrain = TerrainStyle::Dunes;
@@ -60,97 +51,82 @@ Environment Fallback() {
   return e;
 }
 
-// Reads one row; what is wrong with it, empty when it is usable.
-std::string ReadRow(const json& row, Environment& e) {
-  if (!row.is_object()) return "not an object";
-  if (!row.contains("name") || !row["name"].is_string()) return "no name";
-  e.name = row["name"].get<std::string>();
-  if (!row.contains("terrain") || !row["terrain"].is_string() ||
-      !Lookup(kTerrains, row["terrain"].get<std::string>(), e.terrain))
-    return "unknown terrain";
-  if (!row.contains("relief") || !row["relief"].is_number()) return "no relief";
-  e.relief = row["relief"].get<float>();
-  e.water = row.value("water", false);
-  struct Field {
-    const char* key;
-    Color* color;
-  };
-  for (Field f : {Field{"road", &e.road}, Field{"roadLine", &e.roadLine}, Field{"kerbA", &e.kerbA},
-                  Field{"kerbB", &e.kerbB}, Field{"shoulder", &e.shoulder}, Field{"gravel", &e.gravel},
-                  Field{"barrierA", &e.barrierA}, Field{"barrierB", &e.barrierB}, Field{"groundLow", &e.groundLow},
-                  Field{"groundHigh", &e.groundHigh}, Field{"groundSteep", &e.groundSteep}, Field{"sky", &e.sky},
-                  Field{"horizon", &e.horizon}}) {
-    const json* c = row.contains(f.key) ? &row[f.key] : nullptr;
-    if (!c || !c->is_array() || c->size() != 3) return Str("colour '", f.key, "' is not three numbers 0-255");
-    int rgb[3];
-    for (int i = 0; i < 3; ++i) {
-      if (!(*c)[i].is_number_integer() || (*c)[i].get<int>() < 0 || (*c)[i].get<int>() > 255)
-        return Str("colour '", f.key, "' is not three numbers 0-255");
-      rgb[i] = (*c)[i].get<int>();
-    }
-    *f.color = Color::Bytes(rgb[0], rgb[1], rgb[2]);
-  }
-  if (!row.contains("scenery") || !row["scenery"].is_array()) return "no scenery list";
-  for (const json& s : row["scenery"]) {
-    SceneryWeight w{};
-    if (!s.is_array() || s.size() != 2 || !s[0].is_string() || !s[1].is_number() ||
-        !Lookup(kScenery, s[0].get<std::string>(), w.kind) || s[1].get<float>() < 0)
-      return "a scenery entry is not [known kind, weight >= 0]";
-    w.weight = s[1].get<float>();
-    e.scenery.push_back(w);
-  }
-  return "";
-}
-
-std::vector<Environment> Load() {
-  std::vector<Environment> all;
+EnvironmentSet Load() {
   auto path = Resources::AssetPath("environments.json");
   auto text = Resources::ReadFile(path);
-  EnvironmentTable table = text ? ParseEnvironments(*text) : EnvironmentTable{{}, "cannot read the file"};
-  if (!table.error.empty()) Log::Error(Str(path.string(), ": ", table.error, "; those environments are left out."));
-  all = std::move(table.environments);
-  if (all.empty()) all.push_back(Fallback());
-  return all;
-}
-
-const std::vector<Environment>& All() {
-  static const std::vector<Environment> all = Load();
-  return all;
+  EnvironmentTable table = text ? ParseEnvironments(*text, path.string())
+                                : EnvironmentTable{{}, Str(path.string(), ": cannot read the file")};
+  if (!table.error.empty()) Log::Error(table.error + "; those environments are left out.");
+  return EnvironmentSet(std::move(table.environments));
 }
 }  // namespace
 
-EnvironmentTable ParseEnvironments(const std::string& jsonText) {
-  EnvironmentTable out;
-  json doc = json::parse(jsonText, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("environments") || !doc["environments"].is_array()) {
-    out.error = "not an object with an \"environments\" array";
-    return out;
+void from_json(const nlohmann::json& row, Environment& e) {
+  ReadField(row, "name", e.name, Need::Required);
+  ReadEnum(row, "terrain", e.terrain, Need::Required);
+  ReadField(row, "relief", e.relief, 0, 200, Need::Required);
+  ReadField(row, "water", e.water);
+  for (auto [key, color] : {std::pair{"road", &e.road}, {"roadLine", &e.roadLine}, {"kerbA", &e.kerbA},
+                            {"kerbB", &e.kerbB}, {"shoulder", &e.shoulder}, {"gravel", &e.gravel},
+                            {"barrierA", &e.barrierA}, {"barrierB", &e.barrierB}, {"groundLow", &e.groundLow},
+                            {"groundHigh", &e.groundHigh}, {"groundSteep", &e.groundSteep}, {"sky", &e.sky},
+                            {"horizon", &e.horizon}}) {
+    ReadField(row, key, *color, Need::Required);
   }
-  int index = 0;
-  for (const json& row : doc["environments"]) {
-    Environment e;
-    std::string why = ReadRow(row, e);
-    if (why.empty()) {
-      out.environments.push_back(std::move(e));
-    } else {
-      out.error += Str(out.error.empty() ? "" : "; ", "environment ", index, ": ", why);
-    }
-    ++index;
+  const nlohmann::json& list = *FindField(row, "scenery", Need::Required);
+  if (!list.is_array()) throw FieldError("scenery", "must be a list of [kind, weight]");
+  e.scenery.clear();
+  for (const nlohmann::json& entry : list) {
+    if (!entry.is_array() || entry.size() != 2) throw FieldError("scenery", "every entry is [kind, weight]");
+    SceneryWeight w{};
+    ReadEnumValue(entry[0], "scenery", w.kind);
+    w.weight = ReadNumber(entry[1], "scenery", 0, 1000);
+    e.scenery.push_back(w);
   }
-  return out;
 }
 
-const Environment* FindEnvironment(const std::string& name) {
-  for (const Environment& e : All()) {
+const Environment& BuiltInDesert() {
+  static const Environment desert = Desert();
+  return desert;
+}
+
+EnvironmentSet::EnvironmentSet(std::vector<Environment> rows) : all_(std::move(rows)) {
+  if (!Find("desert")) {
+    if (!all_.empty()) Log::Warning("The environment table has no usable 'desert' row: using the built-in desert.");
+    all_.push_back(BuiltInDesert());
+  }
+}
+
+const Environment* EnvironmentSet::Find(const std::string& name) const {
+  for (const Environment& e : all_) {
     if (e.name == name) return &e;
   }
   return nullptr;
 }
 
-const Environment& GetEnvironment(const std::string& name) {
-  if (const Environment* e = FindEnvironment(name)) return *e;
-  Log::Warning(Str("Unknown environment '", name, "'; using ", All().front().name, "."));
-  return All().front();
+const Environment& EnvironmentSet::Get(const std::string& name) const {
+  if (const Environment* e = Find(name)) return *e;
+  Log::Warning(Str("Unknown environment '", name, "'; using desert."));
+  return *Find("desert");
 }
+
+std::string EnvironmentSet::Names() const {
+  std::string out;
+  for (const Environment& e : all_) out += (out.empty() ? "" : ", ") + e.name;
+  return out;
+}
+
+EnvironmentTable ParseEnvironments(const std::string& jsonText, const std::string& file) {
+  TableRows<Environment> t = ReadTable<Environment>(jsonText, file, "environments", "environment", "name");
+  return {std::move(t.rows), std::move(t.error)};
+}
+
+const EnvironmentSet& Environments() {
+  static const EnvironmentSet set = Load();
+  return set;
+}
+
+const Environment* FindEnvironment(const std::string& name) { return Environments().Find(name); }
+const Environment& GetEnvironment(const std::string& name) { return Environments().Get(name); }
 
 }  // namespace dm::content

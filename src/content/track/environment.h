@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/math/color.h"
 
 namespace dm::content {
@@ -33,13 +35,34 @@ struct EnvironmentTable {
   std::string error;  // empty when every row was read; rows that fail are left out and named here
 };
 
-// Reads the table's text (assets/environments.json); nothing throws.
-EnvironmentTable ParseEnvironments(const std::string& jsonText);
+// Reads the table's text (assets/environments.json); nothing throws. FILE names it in errors.
+EnvironmentTable ParseEnvironments(const std::string& jsonText, const std::string& file = "environments.json");
+void from_json(const nlohmann::json& row, Environment& out);
 
-// The table is read once; when none of it can be read, a built-in desert stands in.
-// Null for an unknown name.
+// The desert as the shipped table has it; stands in when that row or the table cannot be read.
+const Environment& BuiltInDesert();
+
+// The environments a layout can name: the table's rows, and the built-in desert when no row
+// is called "desert", so the desert every fallback names is always the desert.
+class EnvironmentSet {
+ public:
+  explicit EnvironmentSet(std::vector<Environment> rows);
+  // Null for an unknown name.
+  const Environment* Find(const std::string& name) const;
+  // The environment of that name, or the desert with a warning.
+  const Environment& Get(const std::string& name) const;
+  // "desert, quarry, ...", for messages.
+  std::string Names() const;
+  const std::vector<Environment>& all() const { return all_; }
+
+ private:
+  std::vector<Environment> all_;
+};
+
+// The shipped table, read once.
+const EnvironmentSet& Environments();
+// Environments().Find and Environments().Get.
 const Environment* FindEnvironment(const std::string& name);
-// The environment of that name, or the desert with a warning.
 const Environment& GetEnvironment(const std::string& name);
 
 }  // namespace dm::content

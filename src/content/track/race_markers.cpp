@@ -32,7 +32,7 @@ std::vector<float> SpeedProfile(const CentreLine& line) {
       v[i % n] = std::min(v[i % n], std::sqrt(prev * prev + 2 * kAccel * ds));
     }
     for (int i = n - 1; i >= -1; --i) {
-      int k = (i + n) % n;
+      int k = WrapIndex(i, n);
       float next = v[(k + 1) % n];
       v[k] = std::min(v[k], std::sqrt(next * next + 2 * kBraking * ds));
     }
@@ -111,7 +111,7 @@ void PlaceRaceMarkers(const TrackContext& ctx, TrackGeometry& out) {
       float d = k * length / count;
       int i = static_cast<int>(d / ds) % n;
       float sum = 0;
-      for (int w = -window; w <= window; ++w) sum += samples[(i + w + n) % n].curvature;
+      for (int w = -window; w <= window; ++w) sum += samples[WrapIndex(i + w, n)].curvature;
       float k2 = sum / (2 * window + 1);
       float inside = Maths::Clamp(k2 * 40.0f, -1.0f, 1.0f) * 0.3f * hw;
       LinePoint p = line.At(d);

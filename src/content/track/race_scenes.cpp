@@ -34,7 +34,7 @@ void BuildEnvironment(const Environment& env) {
 
 }  // namespace
 
-const TrackGeometry* TrackGeometryFor(const std::string& layoutName) {
+const TrackGeometry* TrackGeometryFor(const std::string& layoutName, const CancelCheck& cancelled) {
   static std::map<std::string, std::unique_ptr<TrackGeometry>> cache;
   if (auto it = cache.find(layoutName); it != cache.end()) return it->second.get();
   LayoutResult r = LoadTrackLayout(Resources::AssetPath("tracks/" + layoutName + ".json"));
@@ -42,23 +42,29 @@ const TrackGeometry* TrackGeometryFor(const std::string& layoutName) {
     Log::Error(r.error + "; the race scene stays empty.");
     return nullptr;
   }
-  auto g = std::make_unique<TrackGeometry>(GenerateTrack(*r.layout));
-  for (const std::string& p : LayoutProblems(*r.layout, *g)) Log::Warning(Str("Track ", layoutName, ": ", p));
+  auto g = std::make_unique<TrackGeometry>(GenerateTrack(*r.layout, cancelled));
+  if (!g->failure.empty()) {
+    Log::Error(Str("Track ", layoutName, ": ", g->failure, "; the race scene stays empty."));
+    return nullptr;
+  }
+  for (const std::string& p : LayoutProblems(*r.layout, *g, cancelled)) {
+    Log::Warning(Str("Track ", layoutName, ": ", p));
+  }
   return cache.emplace(layoutName, std::move(g)).first->second.get();
 }
 
-TrackScene BuildRaceScene(const std::string& layoutName) {
-  const TrackGeometry* g = TrackGeometryFor(layoutName);
+TrackScene BuildRaceScene(const std::string& layoutName, const CancelCheck& cancelled) {
+  const TrackGeometry* g = TrackGeometryFor(layoutName, cancelled);
   if (!g) return {};
   BuildEnvironment(GetEnvironment(g->environment));
   return BuildTrackScene(*g);
 }
 
-int RegisterRaceScenes(RaceSceneFiller filler) {
+int RegisterRaceScenes(RaceSceneFiller filler, CancelCheck cancelled) {
   int count = 0;
   for (const std::string& name : ListTrackLayouts()) {
-    SceneManager::Register(name, -1, [name, filler] {
-      TrackScene scene = BuildRaceScene(name);
+    SceneManager::Register(name, -1, [name, filler, cancelled] {
+      TrackScene scene = BuildRaceScene(name, cancelled);
       if (scene.root && filler) filler(scene);
     });
     ++count;

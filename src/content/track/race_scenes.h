@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "content/track/track_generator.h"
 #include "content/track/track_scene_builder.h"
 
 namespace dm::content {
@@ -13,12 +14,15 @@ namespace dm::content {
 using RaceSceneFiller = std::function<void(const TrackScene&)>;
 
 // Registers every race scene at the next free build indices (after the first scene and the
-// menu); returns how many were registered.
-int RegisterRaceScenes(RaceSceneFiller filler = {});
+// menu); returns how many were registered. CANCELLED, asked while a track is generated,
+// lets a stop request (Ctrl-C, SIGTERM) end a load in progress.
+int RegisterRaceScenes(RaceSceneFiller filler = {}, CancelCheck cancelled = {});
 // Builds the named layout's scene content into the current scene (what a race scene's
-// builder does before the filler); an empty TrackScene for an unknown or broken layout.
-TrackScene BuildRaceScene(const std::string& layoutName);
-// The generated geometry of a layout, made once per process.
-const TrackGeometry* TrackGeometryFor(const std::string& layoutName);
+// builder does before the filler); an empty TrackScene for an unknown or broken layout, or
+// a load that CANCELLED stopped.
+TrackScene BuildRaceScene(const std::string& layoutName, const CancelCheck& cancelled = {});
+// The generated geometry of a layout, made once per process; null for a broken layout or a
+// stopped load (which is not kept, so the next load tries again).
+const TrackGeometry* TrackGeometryFor(const std::string& layoutName, const CancelCheck& cancelled = {});
 
 }  // namespace dm::content

@@ -19,12 +19,12 @@ RoadProfile::RoadProfile(const TrackLayout& layout, const CentreLine& line)
     float k = samples[i].curvature;
     float r = std::fabs(k) > 1e-5f ? 1 / std::fabs(k) : 1e5f;
     if (r < kKerbRadius) {
-      for (int d = -kKerbReach; d <= kKerbReach; ++d) kerb[(i + d + n) % n] = 1;
+      for (int d = -kKerbReach; d <= kKerbReach; ++d) kerb[WrapIndex(i + d, n)] = 1;
     }
     if (r < kGravelRadius) {
       // Turning right throws a truck out to the left, and the other way round.
       auto& trap = k > 0 ? trapL : trapR;
-      for (int d = -kTrapReach / 2; d <= kTrapReach * 2; ++d) trap[(i + d + n) % n] = 1;
+      for (int d = -kTrapReach / 2; d <= kTrapReach * 2; ++d) trap[WrapIndex(i + d, n)] = 1;
     }
   }
   const float base = halfWidth_ + kKerbWidth + layout.shoulderWidth;
@@ -39,8 +39,8 @@ RoadProfile::RoadProfile(const TrackLayout& layout, const CentreLine& line)
   for (int i = 0; i < n; ++i) {
     float sl = 0, sr = 0;
     for (int d = -kEase; d <= kEase; ++d) {
-      sl += wantL[(i + d + n) % n];
-      sr += wantR[(i + d + n) % n];
+      sl += wantL[WrapIndex(i + d, n)];
+      sr += wantR[WrapIndex(i + d, n)];
     }
     RoadSection& s = sections_[i];
     s.barrierLeft = sl / (2 * kEase + 1);

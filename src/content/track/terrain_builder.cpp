@@ -34,6 +34,7 @@ void BuildTerrain(const TrackContext& ctx, TrackGeometry& out) {
   const int rows = std::max(1, static_cast<int>(std::ceil((ctx.maxZ - ctx.minZ) / cell)));
   std::vector<float> h(static_cast<size_t>(cols + 1) * (rows + 1));
   for (int r = 0; r <= rows; ++r) {
+    if (ctx.Cancelled()) return;  // the generator sees the same answer and drops the track
     for (int c = 0; c <= cols; ++c) {
       h[static_cast<size_t>(r) * (cols + 1) + c] = ctx.field.Height(ctx.minX + c * cell, ctx.minZ + r * cell);
     }

@@ -18,6 +18,9 @@ struct TrackContext {
   float terrainCell;
   // Terrain extent (world x/z) around the track.
   float minX, minZ, maxX, maxZ;
+  const CancelCheck* cancelled = nullptr;  // a long stage asks it now and then and returns early
+
+  bool Cancelled() const { return cancelled && *cancelled && (*cancelled)(); }
 };
 
 // Distances along the line where the road's cross-sections are cut: closer in bends.

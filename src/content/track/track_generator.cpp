@@ -30,11 +30,26 @@ std::size_t TrackGeometry::TriangleCount() const {
   return n;
 }
 
-TrackGeometry GenerateTrack(const TrackLayout& layout) {
+TrackGeometry GenerateTrack(const TrackLayout& layout, const CancelCheck& cancelled) {
   TrackGeometry out;
   out.name = layout.name;
   out.environment = layout.environment;
   out.roadWidth = layout.roadWidth;
+  if (std::string why = LayoutLimitProblem(layout); !why.empty()) {
+    out.failure = why;
+    return out;
+  }
+  auto stop = [&] {
+    if (!cancelled || !cancelled()) return false;
+    out = TrackGeometry{};
+    out.name = layout.name;
+    out.failure = "the load was stopped";
+    return true;
+  };
+  if (layout.finishAt < 0 || layout.finishAt >= static_cast<int>(layout.points.size())) {
+    out.failure = "finishAt is not a point index";
+    return out;
+  }
   out.line = CentreLine::FromControlPoints(layout.points, layout.finishAt);
   out.line.LevelStretch(-kGridReach, 20, 40);
   const Environment& env = GetEnvironment(layout.environment);
@@ -52,19 +67,23 @@ TrackGeometry GenerateTrack(const TrackLayout& layout) {
   minX -= margin, minZ -= margin, maxX += margin, maxZ += margin;
   float area = (maxX - minX) * (maxZ - minZ);
   float cell = std::max(9.0f, std::sqrt(area / 4000.0f));
+  if (stop()) return out;
   TerrainField field(out.line, profile, env, layout.seed, cell);
-  TrackContext ctx{layout, env, out.line, profile, field, cell, minX, minZ, maxX, maxZ};
+  TrackContext ctx{layout, env, out.line, profile, field, cell, minX, minZ, maxX, maxZ, &cancelled};
 
-  BuildRoad(ctx, out);
-  PlaceRaceMarkers(ctx, out);
-  BuildRoadside(ctx, out);
-  BuildTerrain(ctx, out);
-  BuildScenery(ctx, out);
+  for (void (*stage)(const TrackContext&, TrackGeometry&) :
+       {BuildRoad, PlaceRaceMarkers, BuildRoadside, BuildTerrain, BuildScenery}) {
+    if (stop()) return out;
+    stage(ctx, out);
+  }
+  stop();
   return out;
 }
 
-std::vector<std::string> LayoutProblems(const TrackLayout& layout, const TrackGeometry& g) {
+std::vector<std::string> LayoutProblems(const TrackLayout& layout, const TrackGeometry& g,
+                                        const CancelCheck& cancelled) {
   std::vector<std::string> problems;
+  if (!g.failure.empty()) return {g.failure};
   const float length = g.line.Length();
   if (length < 700 || length > 2700) problems.push_back(Str("lap of ", static_cast<int>(length), " m"));
   RoadProfile profile(layout, g.line);
@@ -85,6 +104,7 @@ std::vector<std::string> LayoutProblems(const TrackLayout& layout, const TrackGe
   // one passes over the other with room for a truck below.
   const float reach = 2 * profile.MaxBarrierOffset() + 2 * RoadProfile::kBarrierThickness + 1;
   for (int i = 0; i < n; i += 2) {
+    if (cancelled && i % 256 == 0 && cancelled()) return problems;
     for (int j = i + 1; j < n; j += 2) {
       float along = std::min(std::fabs(s[j].distance - s[i].distance), length - std::fabs(s[j].distance - s[i].distance));
       if (along < 60) continue;

@@ -2,6 +2,7 @@
 // collider meshes, and the race's scene data (racing line, grid, triggers, camera positions).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,12 @@ struct PenaltyPatch {
   int side = 1;            // -1 left, +1 right of the race direction
 };
 
+// Asked between the generator's stages and in its long loops; true abandons the load (a
+// signal asked the game to stop).
+using CancelCheck = std::function<bool()>;
+
 struct TrackGeometry {
+  std::string failure;  // empty for a finished track; else why it is empty (limits, a stopped load)
   std::string name;
   std::string environment;
   float roadWidth = 12;

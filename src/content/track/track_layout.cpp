@@ -1,56 +1,89 @@
 // Layout file reader: validates at the boundary so the generator can trust what it gets.
 #include "content/track/track_layout.h"
 
-#include <algorithm>
+#include <cmath>
 
-#include <nlohmann/json.hpp>
-
+#include "content/tables/table_reader.h"
 #include "content/track/environment.h"
-#include "engine/core/log.h"
 #include "engine/core/resources.h"
 
 namespace dm::content {
 namespace {
-using nlohmann::json;
-
 LayoutResult Fail(const std::string& name, const std::string& why) {
   return {std::nullopt, "track layout '" + name + "': " + why};
 }
 }  // namespace
 
-LayoutResult ParseTrackLayout(const std::string& jsonText, const std::string& name) {
-  json doc = json::parse(jsonText, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return Fail(name, "not a JSON object");
-  TrackLayout layout;
-  layout.name = doc.value("name", name);
-  layout.displayName = doc.value("displayName", layout.name);
-  layout.description = doc.value("description", std::string());
-  layout.environment = doc.value("environment", std::string("desert"));
-  if (!FindEnvironment(layout.environment)) {
-    Log::Warning(Str("track layout '", layout.name, "': unknown environment '", layout.environment,
-                     "', using desert. Known: desert, quarry, forest, snow, docks, canyon."));
-    layout.environment = "desert";
-  }
-  layout.roadWidth = doc.value("roadWidth", layout.roadWidth);
-  layout.shoulderWidth = doc.value("shoulderWidth", layout.shoulderWidth);
-  layout.finishAt = doc.value("finishAt", 0);
-  layout.seed = doc.value("seed", 1u);
-  layout.sceneryDensity = doc.value("sceneryDensity", 1.0f);
-  if (layout.roadWidth < 8 || layout.roadWidth > 24) return Fail(layout.name, "roadWidth must be 8 to 24 m");
-  if (layout.shoulderWidth < 1 || layout.shoulderWidth > 12) return Fail(layout.name, "shoulderWidth must be 1 to 12 m");
-  if (!doc.contains("points") || !doc["points"].is_array()) return Fail(layout.name, "no \"points\" array");
-  for (const json& p : doc["points"]) {
-    if (!p.is_array() || p.size() < 2 || p.size() > 3 || !p[0].is_number() || !p[1].is_number() ||
-        (p.size() == 3 && !p[2].is_number())) {
-      return Fail(layout.name, "every point is [x, z] or [x, z, elevation]");
+void from_json(const nlohmann::json& doc, TrackLayout& layout) {
+  ReadField(doc, "name", layout.name);
+  layout.displayName = layout.name;
+  ReadField(doc, "displayName", layout.displayName);
+  ReadField(doc, "description", layout.description);
+  ReadField(doc, "environment", layout.environment);
+  ReadField(doc, "roadWidth", layout.roadWidth, 8, 24);
+  ReadField(doc, "shoulderWidth", layout.shoulderWidth, 1, 12);
+  ReadField(doc, "finishAt", layout.finishAt, 0, TrackLayout::kMaxPoints - 1);
+  ReadField(doc, "seed", layout.seed);
+  ReadField(doc, "sceneryDensity", layout.sceneryDensity, 0, 3);
+  const nlohmann::json& points = *FindField(doc, "points", Need::Required);
+  if (!points.is_array()) throw FieldError("points", "must be a list of [x, z] or [x, z, elevation]");
+  layout.points.clear();
+  for (const nlohmann::json& p : points) {
+    if (!p.is_array() || p.size() < 2 || p.size() > 3) {
+      throw FieldError("points", Str("point ", layout.points.size(), ": every point is [x, z] or [x, z, elevation]"));
     }
-    layout.points.emplace_back(p[0].get<float>(), p.size() == 3 ? p[2].get<float>() : 0.0f, p[1].get<float>());
+    const double reach = TrackLayout::kMaxExtent, rise = TrackLayout::kMaxElevation;
+    try {
+      float x = ReadNumber(p[0], "points", -reach, reach);
+      float z = ReadNumber(p[1], "points", -reach, reach);
+      float y = p.size() == 3 ? ReadNumber(p[2], "points", -rise, rise) : 0.0f;
+      layout.points.emplace_back(x, y, z);
+    } catch (const FieldError&) {
+      throw FieldError("points", Str("point ", layout.points.size(), ": [x, z] within ", reach,
+                                     " m of the origin, elevation within ", rise, " m"));
+    }
   }
-  if (layout.points.size() < 4) return Fail(layout.name, "a closed centre line needs at least 4 points");
-  if (layout.finishAt < 0 || layout.finishAt >= static_cast<int>(layout.points.size())) {
-    return Fail(layout.name, "finishAt is not a point index");
+  if (std::string why = LayoutLimitProblem(layout); !why.empty()) throw FieldError("points", why);
+  if (layout.finishAt >= static_cast<int>(layout.points.size())) {
+    throw FieldError("finishAt", "is not a point index");
   }
-  layout.sceneryDensity = std::clamp(layout.sceneryDensity, 0.0f, 3.0f);
+}
+
+std::string LayoutLimitProblem(const TrackLayout& layout) {
+  const std::size_t n = layout.points.size();
+  if (n < 4 || n > static_cast<std::size_t>(TrackLayout::kMaxPoints)) {
+    return Str("a closed centre line needs at least 4 and at most ", TrackLayout::kMaxPoints, " points, not ", n);
+  }
+  double lap = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vector3& a = layout.points[i];
+    const Vector3& b = layout.points[(i + 1) % n];
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(a.z) ||
+        std::fabs(a.x) > TrackLayout::kMaxExtent || std::fabs(a.z) > TrackLayout::kMaxExtent ||
+        std::fabs(a.y) > TrackLayout::kMaxElevation) {
+      return Str("point ", i, " lies outside ", TrackLayout::kMaxExtent, " m of the origin or ",
+                 TrackLayout::kMaxElevation, " m of height");
+    }
+    lap += std::hypot(double(b.x) - a.x, double(b.z) - a.z);
+  }
+  if (lap < TrackLayout::kMinLap || lap > TrackLayout::kMaxLap) {
+    return Str("the lap through the points is ", std::lround(lap), " m; it must be ", TrackLayout::kMinLap, " to ",
+               TrackLayout::kMaxLap, " m");
+  }
+  return {};
+}
+
+LayoutResult ParseTrackLayout(const std::string& jsonText, const std::string& name, const std::string& file) {
+  TrackLayout blank;
+  blank.name = name;
+  std::string error;
+  std::optional<TrackLayout> layout = ReadDocument(jsonText, file.empty() ? name + ".json" : file, error, blank);
+  if (!layout) return Fail(name, error);
+  if (!FindEnvironment(layout->environment)) {
+    Log::Warning(Str("track layout '", layout->name, "': unknown environment '", layout->environment,
+                     "', using desert. Known: ", Environments().Names(), "."));
+    layout->environment = "desert";
+  }
   return {std::move(layout), {}};
 }
 
@@ -58,19 +91,21 @@ LayoutResult LoadTrackLayout(const std::filesystem::path& file) {
   std::string name = file.stem().string();
   auto text = Resources::ReadFile(file);
   if (!text) return Fail(name, "cannot read " + file.string());
-  return ParseTrackLayout(*text, name);
+  return ParseTrackLayout(*text, name, file.string());
 }
 
 std::vector<std::string> ListTrackLayouts() {
   std::filesystem::path index = Resources::AssetPath("tracks/tracks.json");
   auto text = Resources::ReadFile(index);
-  json doc = text ? json::parse(*text, nullptr, false) : json();
+  std::string error;
+  std::optional<nlohmann::json> doc = text ? ParseDocument(*text, index.string(), error) : std::nullopt;
   std::vector<std::string> names;
-  if (!doc.is_object() || !doc.contains("tracks") || !doc["tracks"].is_array()) {
-    Log::Error(Str("Track list ", index.string(), " is missing or has no \"tracks\" array; no race scenes."));
+  if (!doc || !doc->is_object() || !doc->contains("tracks") || !(*doc)["tracks"].is_array()) {
+    Log::Error(Str("Track list ", index.string(), " is missing or has no \"tracks\" array",
+                   error.empty() ? "" : " (" + error + ")", "; no race scenes."));
     return names;
   }
-  for (const json& n : doc["tracks"]) {
+  for (const nlohmann::json& n : (*doc)["tracks"]) {
     // Names become file names: keep them plain so the list cannot point outside tracks/.
     if (!n.is_string() || n.get<std::string>().empty() ||
         n.get<std::string>().find_first_of("/\\.") != std::string::npos) {

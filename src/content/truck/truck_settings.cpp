@@ -4,61 +4,46 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/log.h"
+#include "content/tables/table_reader.h"
 #include "engine/core/resources.h"
 
 namespace dm::content {
 namespace {
-using nlohmann::json;
-
 float Unit(float v, float lo, float hi) { return std::clamp((v - lo) / (hi - lo), 0.0f, 1.0f); }
 
-Color ReadColor(const json& row, const char* key, Color fallback) {
-  if (!row.contains(key) || !row[key].is_array() || row[key].size() != 3) return fallback;
-  for (const json& c : row[key]) {
-    if (!c.is_number()) return fallback;
-  }
-  return Color::Bytes(row[key][0].get<int>(), row[key][1].get<int>(), row[key][2].get<int>());
-}
-
-// Fills TRUCK from ROW; returns what is wrong, empty when the row is usable.
-std::string ReadRow(const json& row, TruckSettings& s) {
-  if (!row.is_object()) return "not an object";
-  s.resourceName = row.value("resourceName", std::string());
-  if (s.resourceName.empty()) return "no resourceName";
-  s.name = row.value("name", s.resourceName);
-  s.displayName = row.value("displayName", s.resourceName);
-  s.price = row.value("price", 0);
-  s.mass = row.value("mass", s.mass);
-  s.engineTorque = row.value("engineTorque", s.engineTorque);
-  s.brakeTorque = row.value("brakeTorque", s.brakeTorque);
-  s.topSpeed = row.value("topSpeed", s.topSpeed);
-  s.numberOfGears = row.value("numberOfGears", s.numberOfGears);
-  s.maxSteerAngle = row.value("maxSteerAngle", s.maxSteerAngle);
-  s.grip = row.value("grip", s.grip);
-  s.boost = row.value("boost", s.boost);
-  s.wheelRadius = row.value("wheelRadius", s.wheelRadius);
-  s.wheelbase = row.value("wheelbase", s.wheelbase);
-  s.trackWidth = row.value("trackWidth", s.trackWidth);
-  s.length = row.value("length", s.length);
-  s.width = row.value("width", s.width);
-  s.bodyHeight = row.value("bodyHeight", s.bodyHeight);
-  s.cabHeight = row.value("cabHeight", s.cabHeight);
-  s.cabLength = row.value("cabLength", s.cabLength);
-  s.style = row.value("style", s.style);
-  s.bodyColor = ReadColor(row, "bodyColor", s.bodyColor);
-  s.rimColor = ReadColor(row, "rimColor", s.rimColor);
-  if (s.mass < 300 || s.mass > 20000) return "mass must be 300 to 20000 kg";
-  if (s.numberOfGears < 2 || s.numberOfGears > 10) return "numberOfGears must be 2 to 10";
-  if (s.topSpeed < 20 || s.topSpeed > 300) return "topSpeed must be 20 to 300 mph";
-  if (s.wheelRadius < 0.2f || s.wheelRadius > 1.5f) return "wheelRadius must be 0.2 to 1.5 m";
-  if (s.engineTorque <= 0 || s.brakeTorque <= 0 || s.grip <= 0) return "torques and grip must be positive";
-  if (s.price < 0) return "price must not be negative";
-  return {};
-}
 }  // namespace
+
+void from_json(const nlohmann::json& row, TruckSettings& s) {
+  ReadField(row, "resourceName", s.resourceName, Need::Required);
+  s.name = s.displayName = s.resourceName;
+  ReadField(row, "name", s.name);
+  ReadField(row, "displayName", s.displayName);
+  ReadField(row, "price", s.price, 0, 100'000'000);
+  // Ranges wide enough for any truck the game could show, narrow enough that the physics and
+  // the showroom formulas stay finite.
+  ReadField(row, "mass", s.mass, 300, 20000);
+  ReadField(row, "engineTorque", s.engineTorque, 1, 50000);
+  ReadField(row, "brakeTorque", s.brakeTorque, 1, 100000);
+  ReadField(row, "topSpeed", s.topSpeed, 20, 300);
+  ReadField(row, "numberOfGears", s.numberOfGears, 2, 10);
+  ReadField(row, "maxSteerAngle", s.maxSteerAngle, 5, 60);
+  ReadField(row, "grip", s.grip, 0.1, 3);
+  ReadField(row, "boost", s.boost, 0, 20000);
+  ReadField(row, "wheelRadius", s.wheelRadius, 0.2, 1.5);
+  ReadField(row, "wheelbase", s.wheelbase, 1, 12);
+  ReadField(row, "trackWidth", s.trackWidth, 1, 4);
+  ReadField(row, "length", s.length, 2, 16);
+  ReadField(row, "width", s.width, 1, 4);
+  ReadField(row, "bodyHeight", s.bodyHeight, 0.2, 4);
+  ReadField(row, "cabHeight", s.cabHeight, 0.2, 4);
+  ReadField(row, "cabLength", s.cabLength, 0.5, 12);
+  ReadField(row, "style", s.style);
+  if (s.style != "pickup" && s.style != "rally" && s.style != "cabover" && s.style != "trophy") {
+    throw FieldError("style", Str("unknown style '", s.style, "' (pickup, rally, cabover, trophy)"));
+  }
+  ReadField(row, "bodyColor", s.bodyColor);
+  ReadField(row, "rimColor", s.rimColor);
+}
 
 ShowroomStats ComputeShowroomStats(const TruckSettings& s) {
   ShowroomStats out;
@@ -72,32 +57,17 @@ ShowroomStats ComputeShowroomStats(const TruckSettings& s) {
   return out;
 }
 
-TruckTableResult ParseTruckTable(const std::string& jsonText) {
-  TruckTableResult out;
-  json doc = json::parse(jsonText, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("trucks") || !doc["trucks"].is_array()) {
-    out.error = "truck table is not an object with a \"trucks\" array";
-    return out;
-  }
-  int index = 0;
-  for (const json& row : doc["trucks"]) {
-    TruckSettings truck;
-    std::string why = ReadRow(row, truck);
-    if (why.empty()) {
-      out.trucks.push_back(std::move(truck));
-    } else {
-      out.error += Str(out.error.empty() ? "" : "; ", "truck ", index, ": ", why);
-    }
-    ++index;
-  }
-  return out;
+TruckTableResult ParseTruckTable(const std::string& jsonText, const std::string& file) {
+  TableRows<TruckSettings> t = ReadTable<TruckSettings>(jsonText, file, "trucks", "truck", "resourceName");
+  return {std::move(t.rows), std::move(t.error)};
 }
 
 std::vector<TruckSettings> LoadTruckTable() {
   auto path = Resources::AssetPath("trucks.json");
   auto text = Resources::ReadFile(path);
-  TruckTableResult r = text ? ParseTruckTable(*text) : TruckTableResult{{}, "cannot read the file"};
-  if (!r.error.empty()) Log::Error(Str(path.string(), ": ", r.error, "; those trucks are left out."));
+  TruckTableResult r = text ? ParseTruckTable(*text, path.string())
+                            : TruckTableResult{{}, Str(path.string(), ": cannot read the file")};
+  if (!r.error.empty()) Log::Error(r.error + "; those trucks are left out.");
   if (r.trucks.empty()) {
     TruckSettings fallback;
     fallback.resourceName = fallback.name = fallback.displayName = "Truck";

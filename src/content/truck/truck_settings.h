@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/math/color.h"
 
 namespace dm::content {
@@ -52,8 +54,11 @@ struct TruckTableResult {
   std::string error;  // empty when the table was read; rows that fail are left out and named here
 };
 
-TruckTableResult ParseTruckTable(const std::string& jsonText);
-// assets/trucks.json; on a broken file a single default truck, with an error line.
+// FILE names the table in error lines ("trucks.json: truck 2 ('Mule'), field 'mass': ...").
+// Reads one row; throws a FieldError naming the field (ParseTruckTable catches it).
+void from_json(const nlohmann::json& row, TruckSettings& out);
+TruckTableResult ParseTruckTable(const std::string& jsonText, const std::string& file = "trucks.json");
+// assets/trucks.json; on a broken file a single default truck, with an error line. Nothing throws.
 std::vector<TruckSettings> LoadTruckTable();
 
 }  // namespace dm::content
