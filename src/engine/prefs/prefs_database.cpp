@@ -92,17 +92,58 @@ bool DecodeValue(sqlite3_stmt* row, std::string_view tag, PrefValue& value) {
   return false;
 }
 
-// True when the file holds exactly the store's table (other tables are tolerated).
-bool HasOurSchema(sqlite3* db) {
+// Reads one row of `SELECT key, type, value` into ROWS; false when its value does not fit.
+bool ReadRow(sqlite3_stmt* row, PrefTable& rows, std::string* key, std::string* tag) {
+  *key = ColumnText(row, 0);
+  *tag = ColumnText(row, 1);
+  PrefValue value;
+  if (!DecodeValue(row, *tag, value)) return false;
+  rows.insert_or_assign(*key, std::move(value));
+  return true;
+}
+
+enum class Schema { Ours, Later, Foreign };
+
+// The store's table with its key, type and value columns is ours; one with more columns
+// besides is a later version's, which this one reads and writes through those three.
+// Other tables in the file are tolerated.
+Schema ReadSchema(sqlite3* db, std::vector<std::string>& extraColumns) {
   Statement columns(db, "PRAGMA table_info(prefs)");
-  if (!columns.Prepared()) return false;
-  std::vector<std::string> names;
+  if (!columns.Prepared()) return Schema::Foreign;
+  int known = 0;
   bool keyIsPrimary = false;
   while (sqlite3_step(columns.Get()) == SQLITE_ROW) {
-    names.push_back(ColumnText(columns.Get(), 1));
-    if (names.back() == "key") keyIsPrimary = sqlite3_column_int(columns.Get(), 5) == 1;
+    std::string name = ColumnText(columns.Get(), 1);
+    if (name == "key") keyIsPrimary = sqlite3_column_int(columns.Get(), 5) == 1;
+    if (name == "key" || name == "type" || name == "value") {
+      ++known;
+    } else {
+      extraColumns.push_back(std::move(name));
+    }
   }
-  return keyIsPrimary && names == std::vector<std::string>{"key", "type", "value"};
+  if (!keyIsPrimary || known != 3) return Schema::Foreign;
+  return extraColumns.empty() ? Schema::Ours : Schema::Later;
+}
+
+// Tells of a file a later version of the game wrote: it is used as it is, never set aside.
+void NoteLaterVersion(sqlite3* db, const fs::path& file, const std::vector<std::string>& extraColumns) {
+  int version = 0;
+  {
+    Statement userVersion(db, "PRAGMA user_version");
+    if (userVersion.Prepared() && sqlite3_step(userVersion.Get()) == SQLITE_ROW) {
+      version = sqlite3_column_int(userVersion.Get(), 0);
+    }
+  }
+  if (version > kSchemaVersion) {
+    Log::Warning(Str("Preference store ", file.string(), " was written by a newer version of the game (schema ",
+                     version, "; this one knows ", kSchemaVersion, "); reading it as it is."));
+  }
+  if (!extraColumns.empty()) {
+    std::string names;
+    for (const std::string& n : extraColumns) names += (names.empty() ? "" : ", ") + n;
+    Log::Warning(Str("Preference store ", file.string(), " has columns from a newer version of the game (",
+                     names, "); reading it as it is and leaving them alone."));
+  }
 }
 
 // Opens FILE, checks it, creates the table in an empty file and loads every row.
@@ -116,11 +157,10 @@ Attempt TryOpen(const fs::path& file, PrefTable& rows, sqlite3*& db) {
     // close_v2: statements still in scope finalize afterwards and release the handle.
     sqlite3_close_v2(db);
     db = nullptr;
+    // Only what SQLite reads as damage sets the file aside. A file it may not open (its
+    // mode, a folder in its place or in its log's) is healthy as far as anyone knows.
     const int primary = code & 0xff;
-    std::error_code ec;
-    const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ||
-                         primary == SQLITE_FORMAT ||
-                         (primary == SQLITE_CANTOPEN && fs::exists(file, ec));
+    const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
     return Attempt{damaged ? OpenStatus::Damaged : OpenStatus::Unavailable, std::move(what)};
   };
   auto damaged = [&](std::string what) {
@@ -164,8 +204,13 @@ Attempt TryOpen(const fs::path& file, PrefTable& rows, sqlite3*& db) {
           "COMMIT;");
       rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
       if (rc != SQLITE_OK) return fail(rc, "cannot create the table");
-    } else if (!HasOurSchema(db)) {
-      return damaged("it does not hold a preference table with columns key, type, value");
+    } else {
+      std::vector<std::string> extraColumns;
+      const Schema schema = ReadSchema(db, extraColumns);
+      if (schema == Schema::Foreign) {
+        return damaged("it does not hold a preference table with columns key, type, value");
+      }
+      NoteLaterVersion(db, file, extraColumns);
     }
   }
 
@@ -189,24 +234,39 @@ Attempt TryOpen(const fs::path& file, PrefTable& rows, sqlite3*& db) {
   {
     Statement select(db, "SELECT key, type, value FROM prefs");
     if (!select.Prepared()) return fail(select.Code(), "cannot read its rows");
+    std::string key, tag;
     while ((rc = sqlite3_step(select.Get())) == SQLITE_ROW) {
-      std::string key = ColumnText(select.Get(), 0);
-      const std::string tag = ColumnText(select.Get(), 1);
-      PrefValue value;
-      if (!DecodeValue(select.Get(), tag, value)) {
+      if (!ReadRow(select.Get(), rows, &key, &tag)) {
         // Left on disk untouched: a later version may know the tag, and the key is
         // rewritten as soon as the game sets it again.
         Log::Warning(Str("Preference store ", file.string(), ": ignoring key \"", key,
                          "\" whose stored value does not match its type \"", tag, "\"."));
-        continue;
       }
-      rows.insert_or_assign(std::move(key), std::move(value));
     }
     if (rc != SQLITE_DONE) return fail(rc, "cannot read its rows");
   }
 
   sqlite3_busy_timeout(db, 0);
   return {};
+}
+
+// The rows that still read in a damaged FILE: the table scanned from its start and, when a
+// damaged page stops that scan, from its end as well. Read-only; nothing is changed.
+PrefTable Salvage(const fs::path& file) {
+  PrefTable rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    for (const char* sql : {"SELECT key, type, value FROM prefs", "SELECT key, type, value FROM prefs ORDER BY rowid DESC"}) {
+      Statement select(db, sql);
+      if (!select.Prepared()) break;
+      int rc = 0;
+      std::string key, tag;
+      while ((rc = sqlite3_step(select.Get())) == SQLITE_ROW) ReadRow(select.Get(), rows, &key, &tag);
+      if (rc == SQLITE_DONE) break;
+    }
+  }
+  sqlite3_close_v2(db);
+  return rows;
 }
 
 // Renames FILE (and its journal files) to FILE.corrupt-YYYYMMDD-HHMMSS, adding -2, -3, ...
@@ -256,7 +316,9 @@ fs::path MoveAside(const fs::path& file, std::error_code& ec) {
 std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const fs::path& file, PrefTable& rows) {
   sqlite3* handle = nullptr;
   Attempt attempt = TryOpen(file, rows, handle);
+  PrefTable saved;
   if (attempt.status == OpenStatus::Damaged) {
+    saved = Salvage(file);
     std::error_code ec;
     const fs::path aside = MoveAside(file, ec);
     if (aside.empty()) {
@@ -266,12 +328,13 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const fs::path& file, PrefTab
       return nullptr;
     }
     Log::Error(Str("The preference store ", file.string(), " is unusable (", attempt.problem,
-                   "); moved it to ", aside.string(), " and started a fresh store."));
+                   "); moved it to ", aside.string(), " and started a fresh store with the ", saved.size(),
+                   " values that could still be read from it."));
     attempt = TryOpen(file, rows, handle);
   }
   if (attempt.status != OpenStatus::Ok) {
     Log::Error(Str("Cannot open the preference store ", file.string(), " (", attempt.problem,
-                   "); preferences are kept in memory only for this session."));
+                   "); the file is left as it is and preferences are kept in memory only for this session."));
     return nullptr;
   }
 
@@ -282,6 +345,16 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const fs::path& file, PrefTab
                    "); preferences are kept in memory only for this session."));
     rows.clear();
     return nullptr;
+  }
+  if (!saved.empty()) {
+    std::vector<Change> changes;
+    changes.reserve(saved.size());
+    for (const auto& [key, value] : saved) changes.push_back({key, &value});
+    if (!db->Write(false, changes, error)) {
+      Log::Error(Str("Could not write the ", saved.size(), " values saved from the damaged store into ",
+                     file.string(), " (", error, "); they are kept in memory only for this session."));
+    }
+    rows = std::move(saved);
   }
   return db;
 }
@@ -300,7 +373,9 @@ bool PrefsDatabase::Prepare(std::string& error) {
       {&begin_, "BEGIN IMMEDIATE"},
       {&commit_, "COMMIT"},
       {&rollback_, "ROLLBACK"},
-      {&upsert_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"},
+      // An upsert rather than a replace: a later version's own columns keep their values.
+      {&upsert_, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                 "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
       {&remove_, "DELETE FROM prefs WHERE key = ?1"},
       {&clear_, "DELETE FROM prefs"},
   };

@@ -23,9 +23,12 @@ class PrefsDatabase {
     const PrefValue* value = nullptr;
   };
 
-  // Opens or creates FILE and loads its rows into ROWS. A file that is not a database,
-  // fails its integrity check or has a foreign schema is renamed (never deleted) and a
-  // fresh store is created in its place. Null when no store can be had; both logged.
+  // Opens or creates FILE and loads its rows into ROWS. A damaged file (not a database, a
+  // failed integrity check, a foreign schema) is renamed (never deleted) and a fresh store
+  // made in its place, holding the rows that could still be read from it. A file a later
+  // version wrote (more columns, a higher user_version) is used as it is. A file that
+  // cannot be opened for another reason stays where it is. Null when no store can be had;
+  // every case logged.
   static std::unique_ptr<PrefsDatabase> Open(const std::filesystem::path& file, PrefTable& rows);
 
   ~PrefsDatabase();
