@@ -22,8 +22,8 @@ class AudioClip {
   static AudioClipPtr FromFloat(std::string name, std::span<const float> samples, int channels, int frequency);
   static AudioClipPtr FromInt16(std::string name, std::span<const std::int16_t> samples, int channels,
                                 int frequency);
-  // RIFF WAVE with integer PCM (8, 16, 24, 32 bit) or 32-bit float. Null, with a warning
-  // saying what was wrong, for a missing or broken file.
+  // A WAVE file as SDL reads it (PCM of 8 to 32 bits, float, ADPCM, A-law, mu-law), as 16-bit
+  // samples. Null, with a warning saying what was wrong, for a missing or broken file.
   static AudioClipPtr LoadWav(const std::filesystem::path& path);
   // The same from bytes already in memory; NAME is used in messages.
   static AudioClipPtr DecodeWav(std::string name, std::span<const std::uint8_t> bytes);

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
 #include "engine/core/game_object.h"
 #include "engine/math/maths.h"
 #include "engine/physics/bullet_convert.h"
@@ -32,21 +35,11 @@ void WheelSolver::SprungMasses(const Vector3* pos, int n, float mass, float* out
     sxx += pos[i].x * pos[i].x, szz += pos[i].z * pos[i].z, sxz += pos[i].x * pos[i].z;
   }
   // Minimum-norm correction d = Aᵀλ of the even split, with (A·Aᵀ)λ = b.
-  double a[3][3] = {{double(n), sx, sz}, {sx, sxx, sxz}, {sz, sxz, szz}};
-  double b[3] = {0, -even * sx, -even * sz};
-  double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
-               a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
-  double lambda[3] = {0, 0, 0};
-  if (std::fabs(det) > 1e-6) {
-    for (int k = 0; k < 3; ++k) {
-      double m[3][3];
-      for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) m[r][c] = c == k ? b[r] : a[r][c];
-      }
-      lambda[k] = (m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-                   m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0])) /
-                  det;
-    }
+  const glm::dmat3 a(double(n), sx, sz, sx, sxx, sxz, sz, sxz, szz);  // symmetric: rows read as columns
+  const glm::dvec3 b(0, -even * sx, -even * sz);
+  glm::dvec3 lambda(0);
+  if (std::fabs(glm::determinant(a)) > 1e-6) {
+    lambda = glm::inverse(a) * b;
   } else {
     // Wheels in a line (a bike) balance along it only.
     double d2 = n * szz - sz * sz;

@@ -1,4 +1,5 @@
-// WAV files and generated samples into clips; broken files are refused with a reason.
+// WAV files (through SDL's reader) and generated samples into clips; broken files are refused
+// with a reason.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -69,7 +70,10 @@ TEST_F(WavDecoderTest, ReadsTheSampleFormatsTheGameShips) {
   ASSERT_TRUE(c8);
   EXPECT_EQ(c8->channels(), 2);
   EXPECT_EQ(c8->samples(), 2);
-  EXPECT_EQ(c8->data(), (std::vector<std::int16_t>{0, 127 << 8, -128 << 8, 0}));
+  // SDL scales through floats: full scale is 32767 rather than 127 << 8.
+  const std::vector<std::int16_t> want8{0, 127 << 8, -128 << 8, 0};
+  ASSERT_EQ(c8->data().size(), want8.size());
+  for (size_t i = 0; i < want8.size(); ++i) EXPECT_NEAR(c8->data()[i], want8[i], 1) << i;
 
   // 24-bit keeps its top 16 bits.
   auto c24 = AudioClip::DecodeWav("s24", Wav(1, 1, 48000, 24, {0xFF, 0x34, 0x12}));
@@ -85,6 +89,14 @@ TEST_F(WavDecoderTest, ReadsTheSampleFormatsTheGameShips) {
   ASSERT_TRUE(cf);
   EXPECT_EQ(cf->data(), (std::vector<std::int16_t>{16383, 32767}));
   EXPECT_NEAR(cf->length(), 2.0 / 44100, 1e-9);
+
+  // Telephone-style mu-law, which a PCM-only reader would refuse: silence, loudest up, loudest down.
+  auto cmu = AudioClip::DecodeWav("mulaw", Wav(7, 1, 8000, 8, {0xFF, 0x80, 0x00}));
+  ASSERT_TRUE(cmu);
+  ASSERT_EQ(cmu->samples(), 3);
+  EXPECT_EQ(cmu->data()[0], 0);
+  EXPECT_GT(cmu->data()[1], 30000);
+  EXPECT_LT(cmu->data()[2], -30000);
 }
 
 TEST_F(WavDecoderTest, BrokenFilesAreRefusedWithAReason) {
@@ -97,18 +109,21 @@ TEST_F(WavDecoderTest, BrokenFilesAreRefusedWithAReason) {
   noData.resize(noData.size() - 8);  // drop the data chunk header
   std::vector<std::uint8_t> cutFormat = Wav(1, 1, 8000, 16, {0, 0});
   cutFormat.resize(24);
+  // SDL's reader gives the reason for what it refuses (its wording, matched loosely here);
+  // the rate bound and an empty file are ours.
   const Case cases[] = {
-      {"empty", {}, "not a RIFF WAVE file"},
-      {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "not a RIFF WAVE file"},
-      {"no data", noData, "no data chunk"},
-      {"cut format", cutFormat, "format chunk is cut short"},
-      {"compressed", Wav(2, 1, 8000, 4, {0, 0}), "sample format 2"},
-      {"no channels", Wav(1, 0, 8000, 16, {0, 0}), "0 channels"},
+      {"empty", {}, "the file is empty"},
+      {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "WAVE"},
+      {"no data", noData, "data chunk"},
+      {"cut format", cutFormat, "chunk"},
+      {"compressed", Wav(2, 1, 8000, 4, {0, 0}), "alignment"},
+      {"no channels", Wav(1, 0, 8000, 16, {0, 0}), "channels"},
       {"silly rate", Wav(1, 1, 5, 16, {0, 0}), "sample rate of 5 Hz"},
   };
   for (const Case& c : cases) {
     Log::ClearHistory();
     EXPECT_EQ(AudioClip::DecodeWav(c.what, c.bytes), nullptr) << c.what;
+    EXPECT_TRUE(Log::Contains(Str("Audio clip '", c.what, "' cannot be read: "))) << c.what;
     EXPECT_TRUE(Log::Contains(c.reason)) << c.what << ": expected a line naming '" << c.reason << "'";
   }
 }
