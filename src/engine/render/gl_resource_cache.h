@@ -56,6 +56,8 @@ class GlStream {
   GlStream& operator=(const GlStream&) = delete;
   // Uploads and leaves the stream's VAO bound.
   void Upload(const void* vertices, size_t vertexBytes, const std::uint32_t* indices, size_t indexCount);
+  // Binds the VAO of what was last uploaded.
+  void Bind() const { glBindVertexArray(vao_); }
 
  private:
   std::function<void()> setup_;

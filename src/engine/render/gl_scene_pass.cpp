@@ -203,40 +203,25 @@ void GlScenePass::DrawMesh(GlContext& gl, const MeshDraw& d) {
   gl.DrawElements(g->subMeshes[d.subMesh].count, g->subMeshes[d.subMesh].first);
 }
 
+void GlScenePass::SetIdentityModel() {
+  if (identityModel_) return;
+  mesh_.Set(mu_.model, Matrix4(1));
+  mesh_.Set(mu_.normalMatrix, glm::mat3(1));
+  identityModel_ = true;
+}
+
 void GlScenePass::DrawStream(GlContext& gl) {
   if (indices_.empty()) return;
-  if (!identityModel_) {
-    mesh_.Set(mu_.model, Matrix4(1));
-    mesh_.Set(mu_.normalMatrix, glm::mat3(1));
-    identityModel_ = true;
-  }
+  SetIdentityModel();
   stream_.Upload(vertices_.data(), vertices_.size() * sizeof(GlVertex), indices_.data(), indices_.size());
   gl.DrawElements(static_cast<GLsizei>(indices_.size()));
 }
 
 void GlScenePass::DrawMerged(GlContext& gl, const CameraPlan& cam, const DrawRun& run) {
-  // Small meshes sharing a material become one draw: transformed here, drawn at identity.
-  vertices_.clear();
-  indices_.clear();
-  for (int i = run.first; i < run.first + run.count; ++i) {
-    const MeshDraw& d = cam.opaque[i];
-    const Mesh& m = *d.mesh;
-    if (!m.Validate()) continue;
-    const auto base = static_cast<std::uint32_t>(vertices_.size());
-    const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
-    const int n = m.vertexCount();
-    const bool normals = static_cast<int>(m.normals().size()) == n;
-    const bool uvs = static_cast<int>(m.uv().size()) == n;
-    const bool colors = static_cast<int>(m.colors().size()) == n;
-    for (int v = 0; v < n; ++v) {
-      vertices_.push_back(MakeVertex(Vector3(d.model * Vector4(m.vertices()[v], 1)),
-                                     normals ? nm * m.normals()[v] : Vec3::up, uvs ? m.uv()[v] : Vector2(0),
-                                     colors ? m.colors()[v] : Color::White()));
-    }
-    for (std::uint32_t idx : m.triangles(d.subMesh)) indices_.push_back(base + idx);
-  }
+  // Small meshes sharing a material are one draw of a batch kept in world space.
   UseMaterial(gl, *cam.opaque[run.first].material);
-  DrawStream(gl);
+  SetIdentityModel();
+  if (const GLsizei count = batches_.Bind(cam, run, gl.frame); count > 0) gl.DrawElements(count);
 }
 
 void GlScenePass::DrawSkidMarks(GlContext& gl, SkidMarks& marks) {

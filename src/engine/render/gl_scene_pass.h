@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/gl_context.h"
+#include "engine/render/gl_merged_batches.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/render_plan.h"
 #include "engine/render/text_rasterizer.h"
@@ -19,13 +20,17 @@ class GlScenePass {
   bool Init(GlslDialect dialect, std::string* error);
   // Draws CAM into the bound framebuffer within VIEWPORT (bottom-left pixels).
   void Draw(GlContext& gl, const CameraPlan& cam, const Rect& viewport);
-  void Sweep(long long frame) { text_.Sweep(frame); }
+  void Sweep(long long frame) {
+    text_.Sweep(frame);
+    batches_.Sweep(frame);
+  }
 
  private:
   void BeginCamera(GlContext& gl, const CameraPlan& cam);
   void DrawSky(GlContext& gl, const CameraPlan& cam);
   void UseMaterial(GlContext& gl, const Material& m, bool forceNoCull = false);
   void SetModel(const Matrix4& model);
+  void SetIdentityModel();
   void DrawMesh(GlContext& gl, const MeshDraw& d);
   void DrawMerged(GlContext& gl, const CameraPlan& cam, const DrawRun& run);
   void DrawSkidMarks(GlContext& gl, SkidMarks& marks);
@@ -45,6 +50,7 @@ class GlScenePass {
         top = -1;
   } su_;
   GlStream stream_;
+  GlMergedBatches batches_;
   TextRasterizer text_;
   Material textMaterial_;
   const Material* material_ = nullptr;  // last material set this camera

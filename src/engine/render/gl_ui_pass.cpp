@@ -109,7 +109,7 @@ void GlUiPass::Draw(GlContext& gl, const std::vector<UiQuad>& quads, const std::
   GlProgram::Set(screenLoc_, Vector2(static_cast<float>(screenWidth), static_cast<float>(screenHeight)));
   for (const UiRun& run : runs) {
     int mode[kUiTextureSlots] = {};
-    for (int s = 0; s < static_cast<int>(run.textures.size()); ++s) {
+    for (int s = 0; s < run.textureCount; ++s) {
       gl.state.Texture(s, gl.cache.Texture(*run.textures[s], gl.frame).texture);
       mode[s] = run.textures[s]->format() == Texture::Format::Alpha8 ? 1 : 0;
     }
@@ -119,10 +119,7 @@ void GlUiPass::Draw(GlContext& gl, const std::vector<UiQuad>& quads, const std::
     for (int i = 0; i < run.count; ++i) {
       const UiQuad& q = quads[run.first + i];
       float slot = -1;
-      if (q.texture) {
-        auto it = std::find(run.textures.begin(), run.textures.end(), q.texture.get());
-        slot = static_cast<float>(it - run.textures.begin());
-      }
+      if (q.texture) slot = static_cast<float>(run.Slot(q.texture.get()));
       BuildUiQuad(q, slot, &vertices_[static_cast<size_t>(i) * 4]);
       const auto b = static_cast<std::uint32_t>(i * 4);
       const std::uint32_t idx[6] = {b, b + 1, b + 2, b, b + 2, b + 3};

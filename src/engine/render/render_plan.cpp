@@ -45,6 +45,14 @@ TexturePtr SoftDot() {
 }
 
 void PlanCamera(Camera* cam, CameraPlan& p, RenderStats& stats, long long frame) {
+  // Emptied, not freed: last frame's storage takes this frame's draws.
+  p.opaque.clear();
+  p.opaqueRuns.clear();
+  p.transparentMeshes.clear();
+  p.particles.clear();
+  p.texts.clear();
+  p.skidMarks.clear();
+  p.transparent.clear();
   p.camera = cam;
   p.target = cam->targetTexture.get();
   p.targetWidth = p.target ? p.target->width() : Screen::width();
@@ -91,7 +99,7 @@ void PlanCamera(Camera* cam, CameraPlan& p, RenderStats& stats, long long frame)
       const Material* m = r->materials.empty() ? &DefaultMaterial()
                                                  : r->materials[std::min<size_t>(s, r->materials.size() - 1)].get();
       if (!m) m = &DefaultMaterial();
-      MeshDraw d{mesh, s, m, model, dist, mergeable};
+      MeshDraw d{r, mesh, s, m, model, dist, mergeable};
       if (m->transparent()) {
         p.transparent.push_back({TransparentDraw::Kind::Mesh, static_cast<int>(p.transparentMeshes.size()), dist,
                                  m->renderQueue * 1000 + r->sortingOrder});
@@ -120,9 +128,11 @@ void PlanCamera(Camera* cam, CameraPlan& p, RenderStats& stats, long long frame)
       p.skidMarks.push_back(sm);
   }
 
-  // Opaque: group by material (fewer state changes), near to far inside a group (early z).
+  // Opaque: group by material (fewer state changes), the mergeable ones of a material
+  // together (one batch), near to far inside each (early z).
   std::stable_sort(p.opaque.begin(), p.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
     if (a.material != b.material) return a.material < b.material;
+    if (a.mergeable != b.mergeable) return a.mergeable;
     return a.distance < b.distance;
   });
   for (int i = 0; i < static_cast<int>(p.opaque.size());) {
@@ -195,17 +205,17 @@ void PlanUi(const std::vector<UiQuad>& quads, std::vector<UiRun>& runs) {
   UiRun run;
   for (int i = 0; i < static_cast<int>(quads.size()); ++i) {
     const Texture* tex = quads[i].texture.get();
-    if (tex && std::find(run.textures.begin(), run.textures.end(), tex) == run.textures.end()) {
-      if (static_cast<int>(run.textures.size()) == kUiTextureSlots) {
-        runs.push_back(std::move(run));
+    if (tex && run.Slot(tex) < 0) {
+      if (run.textureCount == kUiTextureSlots) {
+        runs.push_back(run);
         run = UiRun{};
         run.first = i;
       }
-      run.textures.push_back(tex);
+      run.textures[run.textureCount++] = tex;
     }
     ++run.count;
   }
-  if (run.count > 0) runs.push_back(std::move(run));
+  if (run.count > 0) runs.push_back(run);
 }
 
 int CameraDrawCalls(const CameraPlan& c) {
@@ -216,19 +226,19 @@ int CameraDrawCalls(const CameraPlan& c) {
 }
 
 void PlanFrame(FramePlan& plan, long long frame) {
-  plan.cameras.clear();
   plan.stats = {};
-  std::vector<Camera*> cams(Camera::allCameras().begin(), Camera::allCameras().end());
+  std::vector<Camera*>& cams = plan.order;
+  cams.clear();
+  for (Camera* cam : Camera::allCameras()) {
+    if (cam->pixelWidth() > 0 && cam->pixelHeight() > 0) cams.push_back(cam);
+  }
   std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
     const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
     if (ta != tb) return ta;
     return a->depth < b->depth;
   });
-  for (Camera* cam : cams) {
-    if (cam->pixelWidth() <= 0 || cam->pixelHeight() <= 0) continue;
-    plan.cameras.emplace_back();
-    PlanCamera(cam, plan.cameras.back(), plan.stats, frame);
-  }
+  plan.cameras.resize(cams.size());
+  for (size_t i = 0; i < cams.size(); ++i) PlanCamera(cams[i], plan.cameras[i], plan.stats, frame);
   plan.stats.cameras = static_cast<int>(plan.cameras.size());
   const auto& quads = UiDrawList::Current().quads();
   PlanUi(quads, plan.ui);

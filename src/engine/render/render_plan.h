@@ -31,6 +31,7 @@ inline constexpr int kMergeVertexLimit = 600;
 inline constexpr int kUiTextureSlots = 8;
 
 struct MeshDraw {
+  const MeshRenderer* renderer;
   const Mesh* mesh;
   int subMesh;
   const Material* material;
@@ -66,7 +67,7 @@ struct CameraPlan {
   const GreyscaleEffect* greyscale = nullptr;
   const MotionBlurEffect* motionBlur = nullptr;
 
-  std::vector<MeshDraw> opaque;  // sorted by material, then near to far
+  std::vector<MeshDraw> opaque;  // sorted by material, mergeable ones first, then near to far
   std::vector<DrawRun> opaqueRuns;
   std::vector<MeshDraw> transparentMeshes;
   std::vector<ParticleSystem*> particles;
@@ -77,16 +78,28 @@ struct CameraPlan {
   bool effects() const { return greyscale || motionBlur; }
 };
 
-// A run of UI quads drawn in one call, with the textures it binds (slot order).
+// A run of UI quads drawn in one call, with the textures it binds (slot order). A fixed
+// array, so planning the UI allocates nothing once the run list has grown.
 struct UiRun {
   int first = 0, count = 0;
-  std::vector<const Texture*> textures;
+  int textureCount = 0;
+  const Texture* textures[kUiTextureSlots] = {};
+  // The slot of T in this run, or -1.
+  int Slot(const Texture* t) const {
+    for (int i = 0; i < textureCount; ++i) {
+      if (textures[i] == t) return i;
+    }
+    return -1;
+  }
 };
 
 struct FramePlan {
-  std::vector<CameraPlan> cameras;  // render targets first, then the window, each by depth
+  // Render targets first, then the window, each by depth. Kept between frames with their
+  // lists' storage: a frame with the same cameras allocates nothing here.
+  std::vector<CameraPlan> cameras;
   std::vector<UiRun> ui;
   RenderStats stats;
+  std::vector<Camera*> order;  // scratch: the cameras to plan, sorted
 };
 
 // Plans the frame for the current scene and UI draw list; the mesh renderers in view are

@@ -15,11 +15,15 @@ const TextPicture& TextRasterizer::Get(const TextMesh& text, long long frame) {
   Entry& e = entries_[text.GetInstanceID()];
   e.lastUsed = frame;
   const int size = std::clamp(text.fontSize, FontLibrary::kMinPixelSize, FontLibrary::kMaxPixelSize);
-  const std::string file = text.fontFile.empty() ? FontLibrary::DefaultFile() : text.fontFile;
-  const std::string key = Str(text.text, '\x1f', size, '\x1f',
-                              static_cast<int>(text.alignment), '\x1f', file);
-  if (e.key == key && e.picture.texture) return e.picture;
-  e.key = key;
+  if (defaultFile_.empty()) defaultFile_ = FontLibrary::DefaultFile();
+  const std::string& file = text.fontFile.empty() ? defaultFile_ : text.fontFile;
+  // Compared field by field: the steady case (the same text as last frame) builds nothing.
+  if (e.picture.texture && e.text == text.text && e.size == size && e.alignment == text.alignment && e.file == file)
+    return e.picture;
+  e.text = text.text;
+  e.size = size;
+  e.alignment = text.alignment;
+  e.file = file;
   e.picture = {};
   TTF_Font* font = FontLibrary::Face(file, size);
   if (!font) return e.picture;
@@ -49,6 +53,7 @@ const TextPicture& TextRasterizer::Get(const TextMesh& text, long long frame) {
 }
 
 void TextRasterizer::Sweep(long long frame) {
+  defaultFile_.clear();  // read again at the next text, should the setting have changed
   for (auto it = entries_.begin(); it != entries_.end();) {
     it = frame - it->second.lastUsed > 300 ? entries_.erase(it) : std::next(it);
   }

@@ -30,11 +30,15 @@ class TextRasterizer {
 
  private:
   struct Entry {
-    std::string key;
+    // What the picture shows.
+    std::string text, file;
+    int size = 0;
+    TextMesh::Alignment alignment{};
     TextPicture picture;
     long long lastUsed = 0;
   };
   std::unordered_map<std::int64_t, Entry> entries_;
+  std::string defaultFile_;  // FontLibrary::DefaultFile(), read once between sweeps
 };
 
 }  // namespace dm::detail

@@ -120,5 +120,33 @@ TEST_F(Scene, TheSkyFillsOnlyWhatTheMeshesLeaveAndShowsThroughGlass) {
   EXPECT_GT(throughGlass.b, sky.b) << "and tints it blue";
 }
 
+TEST_F(Scene, MergedSmallMeshesFollowTheirMovesEditsAndCulling) {
+  MakeCamera({0, 0, -10}, {0, 0, 0}, Color::Black());
+  MaterialPtr red = Unlit(Color::Red());
+  std::vector<MeshRenderer*> boxes;
+  for (int i = 0; i < 5; ++i) boxes.push_back(MakeBox({-4.0f + i * 2, 0, 0}, {1, 1, 1}, red));
+  const Rgb kRed{255, 0, 0}, kBlack{0, 0, 0};
+  PixelImage img = Render(2);
+  ASSERT_TRUE(Near(PixelAt(img, 77, 120), kRed)) << "the first box, drawn in the merged batch";
+  ASSERT_TRUE(Near(PixelAt(img, 243, 120), kRed)) << "the last box";
+
+  boxes[0]->transform()->SetPosition({-4, 3, 0});
+  std::vector<Vector3> raised = boxes[4]->mesh->vertices();
+  for (Vector3& v : raised) v.y += 3;
+  boxes[4]->mesh->SetVertices(raised);
+  img = Render();
+  EXPECT_TRUE(Near(PixelAt(img, 77, 120), kBlack)) << "a moved box leaves its old place";
+  EXPECT_TRUE(Near(PixelAt(img, 77, 58), kRed)) << "and shows at the new one";
+  EXPECT_TRUE(Near(PixelAt(img, 243, 120), kBlack)) << "an edited mesh leaves its old shape";
+  EXPECT_TRUE(Near(PixelAt(img, 243, 58), kRed)) << "and shows the new one";
+
+  boxes[2]->gameObject()->SetActive(false);
+  img = Render();
+  EXPECT_TRUE(Near(PixelAt(img, 160, 120), kBlack)) << "a box taken out of the scene leaves the batch";
+  boxes[2]->gameObject()->SetActive(true);
+  img = Render();
+  EXPECT_TRUE(Near(PixelAt(img, 160, 120), kRed)) << "and comes back with it";
+}
+
 }  // namespace
 }  // namespace dm::test

@@ -36,7 +36,7 @@ TEST(UiBatchTest, QuadsShareACallUntilNineTexturesAreNeeded) {
     std::vector<int> sizes;
     for (const UiRun& r : runs) {
       sizes.push_back(r.count);
-      EXPECT_LE(r.textures.size(), static_cast<size_t>(kUiTextureSlots)) << c.what;
+      EXPECT_LE(r.textureCount, kUiTextureSlots) << c.what;
     }
     EXPECT_EQ(sizes, c.runSizes) << c.what;
   }
