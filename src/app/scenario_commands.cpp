@@ -85,6 +85,16 @@ std::optional<bool> AnyActive(const std::string& name) {
 
 // ---- preferences ----
 
+const char* TypeName(Prefs::Type type) {
+  switch (type) {
+    case Prefs::Type::Int: return "int";
+    case Prefs::Type::Float: return "float";
+    case Prefs::Type::String: return "string";
+    case Prefs::Type::None: break;
+  }
+  return "nothing";
+}
+
 bool NearlyEqual(double a, double b) { return std::fabs(a - b) <= 1e-4 * std::fmax(1.0, std::fabs(b)); }
 
 std::optional<std::string> ExpectPref(const ScenarioCommand& c) {
@@ -100,7 +110,7 @@ std::optional<std::string> ExpectPref(const ScenarioCommand& c) {
     if (s == c.value) return std::nullopt;
     return Str("preference '", c.name, "' is the string \"", s, "\", expected \"", c.value, "\"");
   }
-  const char* typeName = type == Stored::Int ? "int" : "float";
+  const char* typeName = TypeName(type);
   const double have = type == Stored::Int ? static_cast<double>(Prefs::GetInt(c.name)) : Prefs::GetFloat(c.name);
   std::string shown = type == Stored::Int ? Str(Prefs::GetInt(c.name)) : Str(Prefs::GetFloat(c.name));
   if (c.compare == Compare::Equal) {
@@ -119,6 +129,24 @@ std::optional<std::string> ExpectPref(const ScenarioCommand& c) {
   const bool holds = (atLeast ? have >= c.number : have <= c.number) || (type == Stored::Float && NearlyEqual(have, c.number));
   if (holds) return std::nullopt;
   return Str("preference '", c.name, "' is the ", typeName, " ", shown, ", expected ", atLeast ? ">= " : "<= ", c.value);
+}
+
+// The store would let a value of another type replace the key, after which the game's own
+// getter reads its default: a scenario that does so has the type wrong, so it is refused.
+std::optional<std::string> SetPref(const ScenarioCommand& c) {
+  using PrefType = ScenarioCommand::PrefType;
+  const Prefs::Type want = c.prefType == PrefType::Int     ? Prefs::Type::Int
+                           : c.prefType == PrefType::Float ? Prefs::Type::Float
+                                                           : Prefs::Type::String;
+  const Prefs::Type stored = Prefs::TypeOf(c.name);
+  if (stored != Prefs::Type::None && stored != want) {
+    return Str("preference '", c.name, "' is stored as ", TypeName(stored), "; set-pref ", TypeName(want),
+               " would change its type (use set-pref ", TypeName(stored), ")");
+  }
+  if (want == Prefs::Type::Int) Prefs::SetInt(c.name, *ParseScenarioInt(c.value));
+  if (want == Prefs::Type::Float) Prefs::SetFloat(c.name, *ParseScenarioFloat(c.value));
+  if (want == Prefs::Type::String) Prefs::SetString(c.name, c.value);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -243,10 +271,7 @@ std::optional<std::string> ScenarioCommands::Execute(const ScenarioCommand& c) {
       return StepWhile([key] { return Input::GetKey(key); });
     }
     case Kind::SetPref:
-      if (c.prefType == ScenarioCommand::PrefType::Int) Prefs::SetInt(c.name, *ParseScenarioInt(c.value));
-      if (c.prefType == ScenarioCommand::PrefType::Float) Prefs::SetFloat(c.name, *ParseScenarioFloat(c.value));
-      if (c.prefType == ScenarioCommand::PrefType::String) Prefs::SetString(c.name, c.value);
-      return std::nullopt;
+      return SetPref(c);
     case Kind::ExpectPref:
       return ExpectPref(c);
     case Kind::ExpectText: {
