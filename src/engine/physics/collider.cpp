@@ -53,7 +53,7 @@ void Collider::OnDestroy() {
 
 void Collider::ShapeChanged() {
   state_->shapeDirty = true;
-  if (state_->world) state_->world->MarkDirty();
+  if (state_->world) state_->world->ColliderChanged(state_.get());
 }
 
 }  // namespace dm

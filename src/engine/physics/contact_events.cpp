@@ -28,7 +28,11 @@ bool PairLess(std::int64_t a0, std::int64_t b0, std::int64_t a1, std::int64_t b1
 
 }  // namespace
 
-void ContactEvents::Gather(btDispatcher* dispatcher) {
+void ContactEvents::Gather(btDispatcher* dispatcher, const HandleList<ColliderState>& live) {
+  // Pairs of colliders that left the world since the last step end without notices.
+  previous_.erase(std::remove_if(previous_.begin(), previous_.end(),
+                                 [&live](const Pair& p) { return !live.Valid(p.ha) || !live.Valid(p.hb); }),
+                  previous_.end());
   points_.clear();
   const int manifolds = dispatcher->getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
@@ -79,7 +83,7 @@ void ContactEvents::Gather(btDispatcher* dispatcher) {
       continue;
     }
     bool trigger = p.a->tag.kind == ObjectTag::Kind::Trigger || p.b->tag.kind == ObjectTag::Kind::Trigger;
-    current_.push_back({p.idA, p.idB, p.a, p.b, trigger, i, 1});
+    current_.push_back({p.idA, p.idB, p.a, p.b, p.a->handle, p.b->handle, trigger, i, 1});
   }
 
   // Walk both sorted lists: new pairs enter, kept pairs stay, missing pairs exit.
@@ -111,12 +115,6 @@ void ContactEvents::Gather(btDispatcher* dispatcher) {
     }
   }
   previous_.swap(current_);
-}
-
-void ContactEvents::Forget(const ColliderState* c) {
-  previous_.erase(std::remove_if(previous_.begin(), previous_.end(),
-                                 [c](const Pair& p) { return p.a == c || p.b == c; }),
-                  previous_.end());
 }
 
 void ContactEvents::Clear() {

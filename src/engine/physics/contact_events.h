@@ -8,6 +8,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/handle_list.h"
 
 class btDispatcher;
 
@@ -19,10 +20,9 @@ struct ColliderState;
 
 class ContactEvents {
  public:
-  // Reads every manifold of DISPATCHER and queues the notices of this step.
-  void Gather(btDispatcher* dispatcher);
-  // C left the world: its pairs end without notices.
-  void Forget(const ColliderState* c);
+  // Reads every manifold of DISPATCHER and queues the notices of this step. LIVE are the
+  // world's colliders: a pair whose collider has left it since ends without notices.
+  void Gather(btDispatcher* dispatcher, const HandleList<ColliderState>& live);
   // Calls the queued notices, then clears them.
   void Deliver();
   void Clear();
@@ -39,6 +39,7 @@ class ContactEvents {
     std::int64_t idA, idB;
     ColliderState* a;
     ColliderState* b;
+    PhysicsHandle ha, hb;  // read before a or b is followed: either may be gone by the next step
     bool trigger;
     int first, count;  // contacts in points_
   };

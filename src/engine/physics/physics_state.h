@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
+#include "engine/physics/handle_list.h"
 #include "engine/physics/physics_material.h"
 
 namespace dm {
@@ -49,6 +50,8 @@ struct ShapeHolder {
 struct ColliderState {
   Collider* owner = nullptr;
   PhysicsWorld* world = nullptr;  // set while registered
+  PhysicsHandle handle;           // in the world's list while registered
+  bool queued = false;            // waits for its attachment to be worked out
   BodyState* body = nullptr;      // the body whose compound holds this shape (solid colliders)
   BodyState* rider = nullptr;     // the body a trigger collider rides on
   int childIndex = -1;            // index in the body's compound
@@ -67,10 +70,15 @@ struct ColliderState {
 struct BodyState {
   Rigidbody* owner = nullptr;
   PhysicsWorld* world = nullptr;
+  PhysicsHandle handle;
+  bool queued = false;  // waits to be built
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btEmptyShape> empty;
-  std::vector<ColliderState*> solids;  // compound children in order
+  // What is attached to the body, so that its removal touches only these.
+  std::vector<ColliderState*> solids;    // in the order they joined
+  std::vector<ColliderState*> children;  // the solids with a shape: the compound's children
+  std::vector<ColliderState*> riders;    // triggers riding on the body
   std::vector<WheelCollider*> wheels;
   ObjectTag tag;
   bool inWorld = false;
@@ -94,6 +102,8 @@ struct BodyState {
 struct WheelState {
   WheelCollider* owner = nullptr;
   PhysicsWorld* world = nullptr;
+  PhysicsHandle handle;
+  bool queued = false;  // waits for its body to be worked out
   BodyState* body = nullptr;
   // Results of the last step.
   bool grounded = false;

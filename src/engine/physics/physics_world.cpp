@@ -112,92 +112,150 @@ PhysicsWorld::PhysicsWorld() {
 
 PhysicsWorld::~PhysicsWorld() {
   // Components normally leave before the world; whatever is left lets go of Bullet now.
-  for (ColliderState* c : colliders_) {
+  for (ColliderState* c : colliders_.items()) {
     RemoveColliderObject(c);
     c->world = nullptr;
     c->body = c->rider = nullptr;
+    c->handle = {};
+    c->queued = false;
   }
-  for (BodyState* b : bodies_) {
+  for (BodyState* b : bodies_.items()) {
     RemoveBodyObject(b);
     b->world = nullptr;
     b->solids.clear();
+    b->children.clear();
+    b->riders.clear();
     b->wheels.clear();
+    b->handle = {};
+    b->queued = false;
   }
-  for (WheelState* w : wheels_) {
+  for (WheelState* w : wheels_.items()) {
     w->world = nullptr;
     w->body = nullptr;
+    w->handle = {};
+    w->queued = false;
   }
 }
 
-// ---- registration ----
+// ---- registration: each change touches only what it concerns ----
+
+namespace {
+template <typename T>
+void Erase(std::vector<T*>& list, const T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+}  // namespace
+
+void PhysicsWorld::QueueCollider(ColliderState* c) {
+  if (c->queued) return;
+  c->queued = true;
+  pendingColliders_.push_back(c->handle);
+}
+
+void PhysicsWorld::QueueBody(BodyState* b) {
+  if (b->queued) return;
+  b->queued = true;
+  pendingBodies_.push_back(b->handle);
+}
+
+void PhysicsWorld::QueueWheel(WheelState* w) {
+  if (w->queued) return;
+  w->queued = true;
+  pendingWheels_.push_back(w->handle);
+}
+
+void PhysicsWorld::ColliderChanged(ColliderState* c) {
+  c->shapeDirty = true;
+  if (c->world == this) QueueCollider(c);
+}
+
+void PhysicsWorld::BodyChanged(BodyState* b) {
+  b->rebuild = true;
+  if (b->world == this) QueueBody(b);
+}
 
 void PhysicsWorld::AddCollider(ColliderState* c) {
   if (c->world == this) return;
   c->world = this;
   c->shapeDirty = true;
-  colliders_.push_back(c);
-  dirty_ = true;
+  c->handle = colliders_.Add(c);
+  QueueCollider(c);
 }
 
 void PhysicsWorld::RemoveCollider(ColliderState* c) {
   if (c->world != this) return;
   RemoveColliderObject(c);
-  events_.Forget(c);
-  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+  // Its contact pairs end without notices: their handles no longer read.
+  colliders_.Remove(c->handle);
+  c->handle = {};
+  c->queued = false;
   c->world = nullptr;
-  c->rider = nullptr;
+  if (BodyState* r = c->rider) {
+    Erase(r->riders, c);
+    c->rider = nullptr;
+  }
   if (BodyState* b = c->body) {
     // The compound points at this collider's shape: rebuild it without it right away.
     c->body = nullptr;
-    b->solids.erase(std::remove(b->solids.begin(), b->solids.end(), c), b->solids.end());
+    Erase(b->solids, c);
     if (b->world == this) BuildBody(b);
   }
-  dirty_ = true;
 }
 
 void PhysicsWorld::AddBody(BodyState* b) {
   if (b->world == this) return;
   b->world = this;
   b->rebuild = true;
-  bodies_.push_back(b);
-  dirty_ = true;
+  b->handle = bodies_.Add(b);
+  QueueBody(b);
+  // Only the colliders and wheels at or below the body's object may be its own.
+  QueueSubtree(b->owner->transform());
 }
 
 void PhysicsWorld::RemoveBody(BodyState* b) {
   if (b->world != this) return;
   RemoveBodyObject(b);
-  for (ColliderState* c : colliders_) {
-    if (c->body == b) c->body = nullptr, c->shapeDirty = true;
-    if (c->rider == b) c->rider = nullptr, c->shapeDirty = true;
+  // What rode on the body finds its place again: a body further up, or the static world.
+  for (ColliderState* c : b->solids) {
+    c->body = nullptr;
+    c->shapeDirty = true;
+    QueueCollider(c);
   }
-  for (WheelState* w : wheels_) {
-    if (w->body == b) w->body = nullptr;
+  for (ColliderState* c : b->riders) {
+    c->rider = nullptr;
+    c->shapeDirty = true;
+    QueueCollider(c);
+  }
+  for (WheelCollider* wc : b->wheels) {
+    wc->state()->body = nullptr;
+    QueueWheel(wc->state());
   }
   b->solids.clear();
+  b->children.clear();
+  b->riders.clear();
   b->wheels.clear();
-  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
+  bodies_.Remove(b->handle);
+  b->handle = {};
+  b->queued = false;
   b->world = nullptr;
-  dirty_ = true;
 }
 
 void PhysicsWorld::AddWheel(WheelState* w) {
   if (w->world == this) return;
   w->world = this;
-  wheels_.push_back(w);
-  dirty_ = true;
+  w->handle = wheels_.Add(w);
+  QueueWheel(w);
 }
 
 void PhysicsWorld::RemoveWheel(WheelState* w) {
   if (w->world != this) return;
-  if (w->body) {
-    auto& list = w->body->wheels;
-    list.erase(std::remove(list.begin(), list.end(), w->owner), list.end());
-  }
-  wheels_.erase(std::remove(wheels_.begin(), wheels_.end(), w), wheels_.end());
+  if (w->body) Erase(w->body->wheels, w->owner);
+  wheels_.Remove(w->handle);
+  w->handle = {};
+  w->queued = false;
   w->world = nullptr;
   w->body = nullptr;
   w->grounded = false;
-  dirty_ = true;
 }
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
@@ -207,12 +265,12 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 void PhysicsWorld::RefilterAll() {
   filterVersion_ = PhysicsSettings::Get().version;
   world_->setGravity(ToBt(PhysicsSettings::Get().gravity));
-  for (BodyState* b : bodies_) {
+  for (BodyState* b : bodies_.items()) {
     if (!b->inWorld) continue;
     RemoveBodyObject(b);
     AddBodyObject(b);
   }
-  for (ColliderState* c : colliders_) {
+  for (ColliderState* c : colliders_.items()) {
     if (!c->inWorld) continue;
     RemoveColliderObject(c);
     AddColliderObject(c);
@@ -221,13 +279,13 @@ void PhysicsWorld::RefilterAll() {
 
 void PhysicsWorld::ApplyPending() {
   if (filterVersion_ != PhysicsSettings::Get().version) RefilterAll();
-  if (dirty_) ResolveAttachments();
+  if (!pendingColliders_.empty() || !pendingBodies_.empty() || !pendingWheels_.empty()) ResolvePending();
 }
 
 // ---- transforms ----
 
 void PhysicsWorld::SyncTransforms() {
-  for (BodyState* b : bodies_) {
+  for (BodyState* b : bodies_.items()) {
     if (!b->inWorld) continue;
     btRigidBody* body = b->body.get();
     int layer = BodyLayer(b);
@@ -259,7 +317,7 @@ void PhysicsWorld::SyncTransforms() {
     world_->updateSingleAabb(body);
     b->transformVersion = t->version();
   }
-  for (ColliderState* c : colliders_) {
+  for (ColliderState* c : colliders_.items()) {
     if (!c->inWorld) continue;
     btCollisionObject* o = c->object.get();
     int layer = ClampLayer(c->owner->gameObject()->layer());
@@ -289,7 +347,7 @@ void PhysicsWorld::Sync() {
 // ---- the step ----
 
 void PhysicsWorld::ApplyForces() {
-  for (BodyState* b : bodies_) {
+  for (BodyState* b : bodies_.items()) {
     if (!b->inWorld) continue;
     btRigidBody* body = b->body.get();
     if (!b->owner->isKinematic()) {
@@ -309,7 +367,7 @@ void PhysicsWorld::ApplyForces() {
 }
 
 void PhysicsWorld::WriteBack() {
-  for (BodyState* b : bodies_) {
+  for (BodyState* b : bodies_.items()) {
     if (!b->inWorld) continue;
     bool moveTarget = b->hasMovePosition || b->hasMoveRotation;
     b->hasMovePosition = b->hasMoveRotation = false;
@@ -332,7 +390,7 @@ void PhysicsWorld::Step(float dt) {
   WriteBack();
   // Queries between steps must see bodies where they now are.
   world_->updateAabbs();
-  events_.Gather(dispatcher_.get());
+  events_.Gather(dispatcher_.get(), colliders_);
 }
 
 // ---- queries ----

@@ -34,8 +34,10 @@ class PhysicsWorld final : public EngineSystem {
   void RemoveBody(BodyState* b);
   void AddWheel(WheelState* w);
   void RemoveWheel(WheelState* w);
-  // Something joined, left or changed: attachments are worked out again before the next step.
-  void MarkDirty() { dirty_ = true; }
+  // C's shape, trigger switch or material changed: it is built again before the next step.
+  void ColliderChanged(ColliderState* c);
+  // B's mass, kinematic switch, gravity or centre of mass changed: built again before the next step.
+  void BodyChanged(BodyState* b);
 
   // Applies pending changes (attachments, shapes, filters) without moving anything.
   void ApplyPending();
@@ -49,7 +51,7 @@ class PhysicsWorld final : public EngineSystem {
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                RaycastHit* hit);
 
-  const std::vector<BodyState*>& bodies() const { return bodies_; }
+  const std::vector<BodyState*>& bodies() const { return bodies_.items(); }
 
   btDiscreteDynamicsWorld* bullet() { return world_.get(); }
   btBroadphaseInterface& broadphase() { return *broadphase_; }
@@ -61,7 +63,16 @@ class PhysicsWorld final : public EngineSystem {
   void OnPostFixedStep() override { DeliverEvents(); }
 
  private:
-  void ResolveAttachments();
+  // Works out what the queued colliders and wheels are attached to and builds what changed.
+  void ResolvePending();
+  void QueueCollider(ColliderState* c);
+  void QueueBody(BodyState* b);
+  void QueueWheel(WheelState* w);
+  // Queues the colliders and wheels at or below T: a body there may be theirs now.
+  void QueueSubtree(const Transform* t);
+  // B gains or loses a shape: out of Bullet now (no compound may lose a shape while Bullet
+  // holds it), built again once the queue is worked through.
+  void MarkRebuild(BodyState* b);
   void BuildCollider(ColliderState* c);
   void BuildBody(BodyState* b);
   void AddColliderObject(ColliderState* c);
@@ -78,12 +89,15 @@ class PhysicsWorld final : public EngineSystem {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
-  std::vector<ColliderState*> colliders_;  // in registration order: keeps runs repeatable
-  std::vector<BodyState*> bodies_;
-  std::vector<WheelState*> wheels_;
+  // Walked in a fixed order (additions, with removals swapping the last in): runs repeat.
+  HandleList<ColliderState> colliders_;
+  HandleList<BodyState> bodies_;
+  HandleList<WheelState> wheels_;
+  // Changes waiting for the next step or query; stale handles (removed since) are skipped.
+  std::vector<PhysicsHandle> pendingColliders_, pendingBodies_, pendingWheels_;
+  std::vector<ColliderState*> rebuildObjects_;  // scratch of ResolvePending
   ContactEvents events_;
   WheelSolver wheelSolver_;
-  bool dirty_ = true;
   unsigned filterVersion_ = 0;
 };
 

@@ -52,7 +52,7 @@ void Rigidbody::OnDestroy() {
 namespace {
 void Rebuild(BodyState* s) {
   s->rebuild = true;
-  if (s->world) s->world->MarkDirty();
+  if (s->world) s->world->BodyChanged(s);
 }
 }  // namespace
 

@@ -30,6 +30,11 @@ BodyState* FindBody(const Component* owner, const PhysicsWorld* world) {
   return nullptr;
 }
 
+template <typename T>
+void Erase(std::vector<T*>& list, const T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
 void SetMaterial(ObjectTag& tag, const PhysicsMaterial* m) {
   tag.friction = m ? std::max(m->dynamicFriction, m->staticFriction) : 0.6f;
   tag.restitution = m ? std::clamp(m->bounciness, 0.0f, 1.0f) : 0.0f;
@@ -64,10 +69,11 @@ btTransform ColliderWorldPose(const ColliderState* c) {
 ColliderState* ResolveCollider(const ObjectTag* tag, int child) {
   if (!tag) return nullptr;
   if (tag->kind != ObjectTag::Kind::Body) return tag->collider;
-  const auto& solids = tag->body->solids;
-  if (solids.empty()) return nullptr;
-  if (solids.size() == 1 || child < 0 || child >= static_cast<int>(solids.size())) return solids.front();
-  return solids[child];
+  // Compound child indices count only the solids whose shape was built.
+  const auto& children = tag->body->children;
+  if (children.empty()) return nullptr;
+  if (children.size() == 1 || child < 0 || child >= static_cast<int>(children.size())) return children.front();
+  return children[child];
 }
 
 void RelativePose(const Transform* child, const Transform* ancestor, Vector3& position, Quaternion& rotation) {
@@ -81,66 +87,97 @@ void RelativePose(const Transform* child, const Transform* ancestor, Vector3& po
 
 // ---- pending changes ----
 
-void PhysicsWorld::ResolveAttachments() {
-  dirty_ = false;
-  // Work out every collider's body first; no compound may lose a shape while Bullet holds it.
-  std::vector<std::vector<ColliderState*>> next(bodies_.size());
-  std::vector<BodyState*> found(colliders_.size());
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    ColliderState* c = colliders_[i];
-    found[i] = FindBody(c->owner, this);
-    if (found[i] && !c->owner->isTrigger()) {
-      auto it = std::find(bodies_.begin(), bodies_.end(), found[i]);
-      next[it - bodies_.begin()].push_back(c);
+void PhysicsWorld::QueueSubtree(const Transform* t) {
+  for (const auto& component : t->gameObject()->components()) {
+    if (auto* c = dynamic_cast<Collider*>(component.get())) {
+      if (c->state()->world == this) QueueCollider(c->state());
+    } else if (auto* w = dynamic_cast<WheelCollider*>(component.get())) {
+      if (w->state()->world == this) QueueWheel(w->state());
     }
   }
-  for (size_t i = 0; i < bodies_.size(); ++i) {
-    BodyState* b = bodies_[i];
-    if (next[i] != b->solids) {
-      b->solids = std::move(next[i]);
-      b->rebuild = true;
+  for (const Transform* child : t->children()) QueueSubtree(child);
+}
+
+void PhysicsWorld::MarkRebuild(BodyState* b) {
+  b->rebuild = true;
+  RemoveBodyObject(b);
+  QueueBody(b);
+}
+
+void PhysicsWorld::ResolvePending() {
+  // Colliders first: each finds its body; bodies that gain or lose a shape leave Bullet
+  // before any shape is built again.
+  rebuildObjects_.clear();
+  for (size_t i = 0; i < pendingColliders_.size(); ++i) {
+    ColliderState* c = colliders_.Get(pendingColliders_[i]);
+    if (!c || !c->queued) continue;
+    c->queued = false;
+    const bool trigger = c->owner->isTrigger();
+    BodyState* found = FindBody(c->owner, this);
+    BodyState* body = trigger ? nullptr : found;
+    BodyState* rider = trigger ? found : nullptr;
+    if (c->body != body) {
+      if (c->body) {
+        Erase(c->body->solids, c);
+        MarkRebuild(c->body);
+      }
+      if (body) body->solids.push_back(c);
+      // A shape built for a static collider may not suit a moving body (meshes), and back.
+      c->shapeDirty = true;
+      c->body = body;
     }
-    for (ColliderState* s : b->solids) b->rebuild = b->rebuild || s->shapeDirty || s->body != b;
-    if (b->rebuild) RemoveBodyObject(b);
-    b->wheels.clear();
-  }
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    ColliderState* c = colliders_[i];
-    bool trigger = c->owner->isTrigger();
-    BodyState* body = trigger ? nullptr : found[i];
-    BodyState* rider = trigger ? found[i] : nullptr;
+    if (c->rider != rider) {
+      if (c->rider) Erase(c->rider->riders, c);
+      if (rider) rider->riders.push_back(c);
+    }
     if (body) {
       RemoveColliderObject(c);
-      // A shape built for a static collider may not suit a moving body (meshes).
-      if (c->body != body) c->shapeDirty = true;
-      c->body = body;
       c->rider = nullptr;
+      if (c->shapeDirty || !body->inWorld) MarkRebuild(body);
       continue;
     }
-    bool kindChanged = c->tag.kind != (trigger ? ObjectTag::Kind::Trigger : ObjectTag::Kind::Static);
+    const bool kindChanged = c->tag.kind != (trigger ? ObjectTag::Kind::Trigger : ObjectTag::Kind::Static);
     // A shape that failed to build stays out until the collider changes again.
-    if (c->body || c->rider != rider || kindChanged || c->shapeDirty || (!c->inWorld && c->shape)) {
-      RemoveColliderObject(c);
-      if (c->body) c->shapeDirty = true;
-      c->body = nullptr;
+    if (c->rider != rider || kindChanged || c->shapeDirty || (!c->inWorld && c->shape)) {
       c->rider = rider;
-      if (c->shapeDirty || !c->shape) BuildCollider(c);
-      AddColliderObject(c);
+      rebuildObjects_.push_back(c);
     }
   }
-  for (WheelState* w : wheels_) {
-    w->body = FindBody(w->owner, this);
-    if (w->body) {
-      w->body->wheels.push_back(w->owner);
-    } else if (!w->warnedNoBody) {
+  pendingColliders_.clear();
+  for (ColliderState* c : rebuildObjects_) {
+    RemoveColliderObject(c);
+    if (c->shapeDirty || !c->shape) BuildCollider(c);
+    AddColliderObject(c);
+  }
+  rebuildObjects_.clear();
+
+  for (const PhysicsHandle& h : pendingWheels_) {
+    WheelState* w = wheels_.Get(h);
+    if (!w || !w->queued) continue;
+    w->queued = false;
+    BodyState* body = FindBody(w->owner, this);
+    if (body != w->body) {
+      if (w->body) Erase(w->body->wheels, w->owner);
+      if (body) body->wheels.push_back(w->owner);
+      w->body = body;
+      // Wheels push the body every step, so a body on wheels never sleeps.
+      if (body && body->body && !body->rebuild) body->body->forceActivationState(DISABLE_DEACTIVATION);
+    }
+    if (!body && !w->warnedNoBody) {
       w->warnedNoBody = true;
       Log::Warning(Str("WheelCollider on \"", w->owner->gameObject()->name(),
                        "\" has no Rigidbody on its object or above; it does nothing until one is added"));
     }
   }
-  for (BodyState* b : bodies_) {
-    if (b->rebuild) BuildBody(b);
+  pendingWheels_.clear();
+
+  for (size_t i = 0; i < pendingBodies_.size(); ++i) {
+    BodyState* b = bodies_.Get(pendingBodies_[i]);
+    if (!b || !b->queued) continue;
+    b->queued = false;
+    if (b->rebuild || !b->body) BuildBody(b);
   }
+  pendingBodies_.clear();
 }
 
 void PhysicsWorld::BuildCollider(ColliderState* c) {
@@ -217,7 +254,9 @@ void PhysicsWorld::BuildBody(BodyState* b) {
   b->com = s.autoCenterOfMass ? (volume > 0 ? weighted / volume : Vector3(0)) : s.centerOfMass;
 
   auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(children.size()));
+  b->children.clear();
   for (size_t i = 0; i < children.size(); ++i) {
+    b->children.push_back(children[i].c);
     compound->addChildShape(ToBt(children[i].position - b->com, children[i].rotation), children[i].c->shape->shape.get());
     children[i].c->childIndex = static_cast<int>(i);
   }

@@ -5,9 +5,12 @@
 #include "engine/core/game_object.h"
 #include "engine/math/maths.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_state.h"
 #include "engine/physics/rigidbody.h"
-#include "test_world.h"
+#include "engine/physics/wheel_collider.h"
 #include "physics_fixture.h"
+#include "test_world.h"
 
 namespace dm::test {
 namespace {
@@ -150,6 +153,50 @@ TEST_F(BodyTest, TheSameSceneGivesTheSameResultEveryRun) {
   EXPECT_EQ(first.y, second.y);
   EXPECT_EQ(first.z, second.z);
   EXPECT_GT(first.z, 5) << "the truck did drive";
+}
+
+
+TEST_F(BodyTest, CollidersWheelsAndTriggersJoinTheNearestBodyAsBodiesComeAndGo) {
+  GameObject* crate = GameObject::Create("Crate");
+  crate->transform()->SetPosition({0, 5, 0});
+  GameObject* part = GameObject::Create("Part", crate->transform());
+  auto* solid = part->AddComponent<BoxCollider>(Vector3(1));
+  GameObject* sensorObject = GameObject::Create("Sensor", part->transform());
+  auto* sensor = sensorObject->AddComponent<BoxCollider>(Vector3(0.5f));
+  sensor->SetIsTrigger(true);
+  auto* wheel = GameObject::Create("Wheel", part->transform())->AddComponent<WheelCollider>();
+  auto hitBody = [] {
+    RaycastHit hit;
+    return Physics::Raycast({0, 20, 0}, {0, -1, 0}, hit) ? hit.rigidbody : nullptr;
+  };
+  Ticks(1);
+  EXPECT_EQ(hitBody(), nullptr) << "static without a body";
+
+  auto* outer = crate->AddComponent<Rigidbody>();
+  outer->SetUseGravity(false);
+  Ticks(1);
+  EXPECT_EQ(hitBody(), outer);
+  EXPECT_EQ(wheel->attachedRigidbody(), outer);
+
+  auto* inner = part->AddComponent<Rigidbody>();
+  inner->SetUseGravity(false);
+  Ticks(1);
+  EXPECT_EQ(hitBody(), inner) << "the nearer body takes its parts";
+  EXPECT_EQ(wheel->attachedRigidbody(), inner);
+  EXPECT_EQ(sensor->state()->rider, inner->state());
+
+  inner->SetEnabled(false);
+  Ticks(1);
+  EXPECT_EQ(hitBody(), outer) << "and gives them back when it goes";
+  EXPECT_EQ(wheel->attachedRigidbody(), outer);
+  EXPECT_EQ(sensor->state()->rider, outer->state());
+
+  outer->SetEnabled(false);
+  Ticks(1);
+  EXPECT_EQ(hitBody(), nullptr);
+  EXPECT_EQ(wheel->attachedRigidbody(), nullptr);
+  EXPECT_EQ(sensor->state()->rider, nullptr);
+  EXPECT_EQ(solid->attachedRigidbody(), nullptr);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
-#include "test_world.h"
 #include "physics_fixture.h"
+#include "test_world.h"
 #include "recorder.h"
 
 namespace dm::test {
@@ -196,6 +196,24 @@ TEST_F(NoticeTest, ADestroyedBodyStopsReportingWithoutAnExit) {
   int stays = gateLog->stay;
   Ticks(3);
   EXPECT_EQ(gateLog->stay, stays);
+  EXPECT_EQ(gateLog->exit, 0);
+}
+
+
+TEST_F(NoticeTest, ATriggerThatLeavesTheWorldAndComesBackEntersAgainWithoutAnExit) {
+  GameObject* gate = GameObject::Create("Gate");
+  auto* box = gate->AddComponent<BoxCollider>(Vector3(4));
+  box->SetIsTrigger(true);
+  auto* gateLog = gate->AddComponent<Recorder>();
+  Rigidbody* racer = BodyWithChildBox("Racer", {0, 0, 0});
+  racer->SetUseGravity(false);
+  Ticks(3);
+  ASSERT_EQ(gateLog->enter, 1);
+  // Out and back between two steps: the old pair is over, a new one begins.
+  box->SetEnabled(false);
+  box->SetEnabled(true);
+  Ticks(2);
+  EXPECT_EQ(gateLog->enter, 2);
   EXPECT_EQ(gateLog->exit, 0);
 }
 

@@ -3,9 +3,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
-#include "test_world.h"
 #include "physics_fixture.h"
+#include "test_world.h"
 
 namespace dm::test {
 namespace {
@@ -95,6 +96,26 @@ TEST_F(RaycastTest, AStaticColliderMovedByItsTransformIsFoundWhereItNowIs) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vec3::forward, hit, 100, ~(1 << LayerMask::kIgnoreCollision)));
   EXPECT_NEAR(hit.distance, 29, 1e-3f);
+}
+
+
+TEST_F(RaycastTest, AHitOnABodyNamesTheColliderHitEvenBesideOneThatFailedToBuild) {
+  GameObject* crate = GameObject::Create("Crate");
+  crate->transform()->SetPosition({30, 1, 0});
+  auto* body = crate->AddComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  body->SetIsKinematic(true);
+  // A mesh without triangles builds no shape; the box beside it is the body's only child.
+  GameObject* broken = GameObject::Create("Broken", crate->transform());
+  broken->AddComponent<MeshCollider>(std::make_shared<CollisionMesh>());
+  GameObject* lid = GameObject::Create("Lid", crate->transform());
+  auto* box = lid->AddComponent<BoxCollider>(Vector3(2));
+  Ticks(1);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({30, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, box);
+  EXPECT_EQ(hit.gameObject, lid);
+  EXPECT_EQ(hit.rigidbody, body);
 }
 
 }  // namespace
