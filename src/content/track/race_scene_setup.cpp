@@ -71,8 +71,8 @@ GameObject* NameTemplate() {
   root->SetActive(false);
   auto* text = root->AddComponent<TextMesh>();
   text->billboard = true;
-  text->characterSize = 0.8f;
-  text->color = Color::White();
+  text->characterSize = 0.9f;
+  text->color = Color::Bytes(24, 28, 40);  // reads against the sky and the sand the labels float over
   root->AddComponent<RacerName>();
   return root;
 }
@@ -88,7 +88,8 @@ const LevelRow* SceneLevel(const std::vector<LevelRow>& levels, const std::strin
   return nullptr;
 }
 
-// Behind the grid slot the level's last racer takes, looking down the grid to the line.
+// Ahead of the pole and to one side, looking back down the grid to the level's last slot,
+// short of the start gantry so that nothing stands between it and the trucks.
 void GridCamera(const TrackScene& scene, int racers) {
   Transform* grid = scene.record->SpawnPointObj->transform();
   if (grid->childCount() == 0) return;
@@ -96,8 +97,8 @@ void GridCamera(const TrackScene& scene, int racers) {
   Transform* pole = grid->GetChild(0);
   GameObject* cam = GameObject::Create("Main Camera");
   cam->SetTag("MainCamera");
-  cam->transform()->SetPosition(back->position() - back->forward() * 11.0f + Vector3(0, 4.5f, 0));
-  cam->transform()->LookAt(pole->position() + pole->forward() * 10.0f);
+  cam->transform()->SetPosition(pole->position() + pole->forward() * 9.0f + pole->right() * 6.0f + Vector3(0, 3.5f, 0));
+  cam->transform()->LookAt(Vec3::Lerp(pole->position(), back->position(), 0.5f) + Vector3(0, 1.5f, 0));
   cam->AddComponent<Camera>();
   cam->AddComponent<AudioListener>();
 }
