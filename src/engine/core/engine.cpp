@@ -37,12 +37,19 @@ void Engine::Shutdown() {
   // Every system hears it while all the others still exist; then they go, newest first,
   // because a later system may lean on an earlier one.
   for (EngineSystem* s : std::vector<EngineSystem*>(e->systems_)) s->OnShutdown();
-  for (auto it = e->systems_.rbegin(); it != e->systems_.rend(); ++it) {
+  // One at a time from the back: a destructor that asks for a system again gets a new one,
+  // which this loop then destroys too.
+  while (!e->systems_.empty()) {
+    EngineSystem* last = e->systems_.back();
+    e->systems_.pop_back();
     for (auto& owned : e->owned_) {
-      if (owned.get() == *it) owned.reset();
+      if (owned.get() == last) {
+        std::unique_ptr<EngineSystem> dying = std::move(owned);
+        dying.reset();
+        break;
+      }
     }
   }
-  e->systems_.clear();
   current_ = nullptr;
   delete e;
 }
