@@ -50,6 +50,30 @@ TEST(SoundBank, LoopsJoinWithoutAJumpAndMusicLastsSeveralBars) {
   }
 }
 
+TEST(SoundBank, ARowsLayersAddInOrderAndARepeatedToneStrikesAtItsRate) {
+  EffectRecipe r{"test", 1.0, false,
+                 {ToneLayer{synth::Tone{.duration = 0.05, .freq = 440, .gain = 0.5f}, 4, 4},
+                  KickLayer{0.9, 0.5f}},
+                 0, 0.5f};
+  std::vector<float> s = Render(r);
+  ASSERT_EQ(s.size(), static_cast<size_t>(synth::kRate));
+  auto loudness = [&](double from, double to) {
+    float peak = 0;
+    for (long i = std::lround(from * synth::kRate); i < std::lround(to * synth::kRate); ++i) {
+      peak = std::max(peak, std::fabs(s[static_cast<size_t>(i)]));
+    }
+    return peak;
+  };
+  for (double strike : {0.0, 0.25, 0.5, 0.75}) {
+    EXPECT_GT(loudness(strike, strike + 0.05), 0.1f) << "a strike at " << strike;
+    EXPECT_EQ(loudness(strike + 0.06, strike + 0.14), 0.0f) << "silence after " << strike;
+  }
+  EXPECT_GT(loudness(0.9, 1.0), 0.1f) << "the kick";
+  EXPECT_NEAR(loudness(0, 1), 0.5f, 1e-4f) << "normalised to the row's peak";
+  ASSERT_EQ(SoundBank().size(), EffectTable().size() + 2) << "the effect rows and the two music loops";
+  for (size_t i = 0; i < EffectTable().size(); ++i) EXPECT_STREQ(SoundBank()[i].name, EffectTable()[i].name);
+}
+
 TEST(SoundBank, WavImageCarriesTheSamples) {
   std::vector<float> samples{0.0f, 0.5f, -1.0f, 2.0f};
   std::vector<std::uint8_t> wav = synth::EncodeWav(samples);

@@ -1,5 +1,5 @@
-// Music recipes: two loops (menu and race) and the level jingles, written as note lists over
-// a chord progression and rendered with the synthesiser.
+// Music recipes: the menu and race loops, written as note lists over a chord progression and
+// rendered with the synthesiser.
 #include <cmath>
 
 #include "content/sound/sound_bank.h"
@@ -82,29 +82,5 @@ std::vector<float> Song(double beat, bool drive) {
 
 std::vector<float> MusicMenu() { return Song(60.0 / 100.0, false); }
 std::vector<float> MusicRace() { return Song(60.0 / 140.0, true); }
-
-std::vector<float> LevelComplete() {
-  Buffer b(2.4, false);
-  const int run[] = {72, 76, 79, 84};  // C5 E5 G5 C6
-  for (int i = 0; i < 4; ++i) {
-    Note(b, i * 0.12, 0.16, run[i], Wave::Square, 0.25f, {0.003f, 0.05f, 0.6f, 0.05f});
-  }
-  for (int n : {72, 76, 79, 84}) Note(b, 0.5, 1.8, n, Wave::Triangle, 0.2f, {0.01f, 0.3f, 0.6f, 0.9f});
-  b.AddKick(0.5, 0.5f);
-  b.AddNoise(0.5, 0.6, 0.12f, 0, 6, 77, 5000);  // cymbal
-  b.Normalize(0.8f);
-  return b.samples();
-}
-
-std::vector<float> LevelFailed() {
-  Buffer b(2.4, false);
-  const int fall[] = {67, 66, 65, 64};  // G4 F#4 F4 E4
-  for (int i = 0; i < 4; ++i) {
-    Note(b, i * 0.32, 0.34, fall[i], Wave::Saw, 0.2f, {0.01f, 0.08f, 0.7f, 0.08f});
-  }
-  for (int n : {40, 52, 55, 59}) Note(b, 1.3, 1.05, n, Wave::Triangle, 0.22f, {0.01f, 0.3f, 0.5f, 0.6f});
-  b.Normalize(0.75f);
-  return b.samples();
-}
 
 }  // namespace dm::content::recipes
