@@ -1,14 +1,14 @@
 // dustmark: the game's command line. Sets up logging, settings, the preference store and
 // the scenes, then runs in a window, headless, or through a scenario file.
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
+#include "app/command_line.h"
 #include "app/game_scenes.h"
 #include "app/headless_runner.h"
 #include "app/prefs_system.h"
@@ -28,16 +28,6 @@
 namespace {
 
 void OnSignal(int) { dm::app::RequestStop(); }
-
-bool ApplySetting(const std::string& pair) {
-  size_t eq = pair.find('=');
-  if (eq == std::string::npos || eq == 0) {
-    dm::Log::Error("--set takes key=value, got '" + pair + "'.");
-    return false;
-  }
-  dm::Settings::Set(pair.substr(0, eq), pair.substr(eq + 1), dm::Settings::Source::CommandLine);
-  return true;
-}
 
 // Why no desktop window can be had, for the line that says which kind of run follows.
 std::string NoDisplayReason() {
@@ -81,35 +71,18 @@ bool WantsWindow(const dm::app::RunOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  dm::app::RunOptions options;
-  std::string settingsFile;
-  std::vector<std::string> sets;
-
-  CLI::App cli{"Dustmark: arcade truck racing.\n"
-               "Without options it opens a window and starts at the menu."};
-  cli.add_flag("--headless", options.headless, "Run without window or sound: fixed frame time, as fast as possible");
-  cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-  cli.add_option("--seconds", options.seconds, "Stop after S seconds of frame time")->check(CLI::NonNegativeNumber);
-  cli.add_option("--seed", options.seed, "Seed of the random source (same seed, same race)");
-  cli.add_option("--frame-time", options.frameTime, "Fixed seconds per frame (default 1/60 when headless)")
-      ->check(CLI::Range(0.001, 0.5));
-  cli.add_option("--data-dir", options.dataDir, "Folder of the saved profile (default: $XDG_DATA_HOME/dustmark)");
-  cli.add_option("--log-file", options.logFile, "Also write the log to FILE");
-  cli.add_option("--settings", settingsFile, "Settings file of key = value lines (default: $XDG_CONFIG_HOME/dustmark/settings.ini)");
-  cli.add_option("--set", sets, "Override one setting: --set key=value (repeatable)");
-  cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to FILE (use with --frames)");
-  cli.add_option("--scene", options.scene, "Open on the scene NAME (a track's name shows its grid) instead of the first");
-  cli.add_option("--scenario", options.scenario, "Run the scenario FILE (in a window; with --headless, without); exit 0 when every expectation holds")
-      ->check(CLI::ExistingFile);
-  CLI11_PARSE(cli, argc, argv);
+  dm::app::ParsedCommandLine parsed = dm::app::ParseCommandLine(argc, argv);
+  if (!parsed.run) {
+    std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+    return parsed.exitCode;
+  }
+  dm::app::RunOptions& options = parsed.line.options;
 
   if (!options.logFile.empty()) dm::Log::OpenFile(options.logFile);
-  std::filesystem::path settingsPath = settingsFile.empty() ? dm::Settings::DefaultFile() : std::filesystem::path(settingsFile);
-  if (!dm::Settings::LoadFile(settingsPath) && !settingsFile.empty()) {
-    dm::Log::Warning("Settings file " + settingsFile + " could not be read; using defaults.");
-  }
-  for (const std::string& s : sets) {
-    if (!ApplySetting(s)) return 2;
+  std::string settingsError;
+  if (!dm::app::ApplySettings(parsed.line, settingsError)) {
+    dm::Log::Error(settingsError);
+    return 2;
   }
   if (auto assets = dm::Settings::Raw("assets_dir")) dm::Resources::SetAssetsRoot(*assets);
 

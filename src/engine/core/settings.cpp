@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <system_error>
 
 #include "engine/core/log.h"
 
@@ -27,6 +29,13 @@ std::string Trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
+// Every key some part of the game reads; a test holds this list to the sources.
+constexpr const char* kKnownKeys[] = {
+    "assets_dir", "audio",      "audio_device",        "controller_mappings", "font_file",
+    "fullscreen", "graphics_memory_mb", "network",     "open_links",          "scenario_test_scene",
+    "sounds_dir", "ui_font",    "vsync",               "window_height",       "window_width",
+};
+
 std::string EnvName(const std::string& key) {
   std::string name = "DUSTMARK_";
   for (char c : key) name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(c)) : '_';
@@ -35,12 +44,19 @@ std::string EnvName(const std::string& key) {
 }  // namespace
 
 bool Settings::LoadFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    Log::Warning(Str("Settings file ", file.string(), " is a folder, not a file; using defaults."));
+    return false;
+  }
   std::ifstream in(file);
   if (!in) return false;
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     std::string t = Trim(line);
     if (t.empty() || t[0] == '#' || t[0] == ';' || t[0] == '[') continue;
     size_t eq = t.find('=');
@@ -48,7 +64,12 @@ bool Settings::LoadFile(const std::filesystem::path& file) {
       Log::Warning(Str("Settings file ", file.string(), " line ", number, " is not 'key = value'; skipped."));
       continue;
     }
-    Set(Trim(t.substr(0, eq)), Trim(t.substr(eq + 1)), Source::File);
+    const std::string key = Trim(t.substr(0, eq));
+    if (!IsKnownKey(key)) {
+      Log::Warning(Str("Settings file ", file.string(), " line ", number, ": no such setting '", key,
+                       "', so it changes nothing (known: ", KnownKeyList(), ")."));
+    }
+    Set(key, Trim(t.substr(eq + 1)), Source::File);
   }
   return true;
 }
@@ -106,6 +127,16 @@ bool Settings::GetBool(const std::string& key, bool fallback) {
   if (v == "0" || v == "false" || v == "no" || v == "off") return false;
   Log::Warning(Str("Setting '", key, "' = '", *raw, "' is not true or false; using ", fallback ? "true" : "false", "."));
   return fallback;
+}
+
+bool Settings::IsKnownKey(const std::string& key) {
+  return std::find(std::begin(kKnownKeys), std::end(kKnownKeys), key) != std::end(kKnownKeys);
+}
+
+std::string Settings::KnownKeyList() {
+  std::string list;
+  for (const char* k : kKnownKeys) list += (list.empty() ? "" : ", ") + std::string(k);
+  return list;
 }
 
 std::filesystem::path Settings::DefaultFile() {

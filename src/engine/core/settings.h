@@ -14,7 +14,9 @@ class Settings {
  public:
   enum class Source { Default, File, Environment, CommandLine };
 
-  // Reads FILE; a missing file is fine, a bad line is skipped with a warning.
+  // Reads FILE; false for a missing file (fine) or a folder (with a warning). A bad line is
+  // skipped and a key the game does not read is kept, each with a warning; a leading
+  // UTF-8 byte-order mark is not part of the first key.
   static bool LoadFile(const std::filesystem::path& file);
   static void Set(const std::string& key, const std::string& value, Source source = Source::CommandLine);
   static void Clear();
@@ -26,6 +28,10 @@ class Settings {
   static float GetFloat(const std::string& key, float fallback);
   static bool GetBool(const std::string& key, bool fallback);
   static std::filesystem::path DefaultFile();  // $XDG_CONFIG_HOME/dustmark/settings.ini
+
+  // The keys the game reads (README lists them); others are accepted with a warning.
+  static bool IsKnownKey(const std::string& key);
+  static std::string KnownKeyList();  // "assets_dir, audio, ..."
 };
 
 }  // namespace dm
