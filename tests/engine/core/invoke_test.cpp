@@ -65,15 +65,36 @@ TEST_F(InvokeTest, RepeatsUntilCancelled) {
   EXPECT_FALSE(c->IsInvoking());
 }
 
+// Counts its calls outside itself, so a call that reached it after its end would show.
+struct Tally : Component {
+  int* calls = nullptr;
+  void Awake() override {
+    Bind("Ping", [this] { ++*calls; });
+  }
+};
+
 TEST_F(InvokeTest, EndsWithItsComponentAndWarnsOnUnknownNames) {
   auto* c = GameObject::Create("c")->AddComponent<Caller>();
   c->Invoke("Missing", 0.1f);
   Simulate(0.2);
   EXPECT_TRUE(Log::Contains("Missing couldn't be called"));
-  c->Invoke("Ping", 0.5f);
-  Destroy(c->gameObject());
-  Simulate(1);  // must not call into a destroyed component
-  SUCCEED();
+
+  // One object destroyed whole; on another, one component destroyed beside one that stays.
+  int goneWithObject = 0, goneAlone = 0, stays = 0;
+  auto* withObject = GameObject::Create("Doomed")->AddComponent<Tally>();
+  GameObject* keeper = GameObject::Create("Keeper");
+  auto* alone = keeper->AddComponent<Tally>();
+  auto* sibling = keeper->AddComponent<Tally>();
+  withObject->calls = &goneWithObject;
+  alone->calls = &goneAlone;
+  sibling->calls = &stays;
+  for (Tally* t : {withObject, alone, sibling}) t->InvokeRepeating("Ping", 0.5f, 0.25f);
+  Destroy(withObject->gameObject());
+  Destroy(alone);
+  Simulate(1);
+  EXPECT_EQ(goneWithObject, 0);
+  EXPECT_EQ(goneAlone, 0);
+  EXPECT_EQ(stays, 3) << "at 0.5, 0.75 and 1.0: the calls themselves still run";
 }
 
 TEST_F(InvokeTest, SendMessageCallsEveryComponentThatBoundTheName) {
