@@ -25,22 +25,22 @@ struct Decoded {
 
 // Reads the WAVE behind RW (and closes it); the reason when it cannot.
 std::optional<std::string> Read(SDL_RWops* rw, Decoded& out) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec layout{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return std::string(SDL_GetError());
+  if (!SDL_LoadWAV_RW(rw, 1, &layout, &buffer, &length)) return std::string(SDL_GetError());
   struct Free {
     Uint8* p;
     ~Free() { SDL_FreeWAV(p); }
   } freeBuffer{buffer};
 
-  if (spec.channels < 1 || spec.channels > 8) return Str(static_cast<int>(spec.channels), " channels");
-  if (spec.freq < 1000 || spec.freq > 384000) return Str("a sample rate of ", spec.freq, " Hz");
-  const std::uint64_t frameBytes = static_cast<std::uint64_t>(spec.channels) * SDL_AUDIO_BITSIZE(spec.format) / 8;
+  if (layout.channels < 1 || layout.channels > 8) return Str(static_cast<int>(layout.channels), " channels");
+  if (layout.freq < 1000 || layout.freq > 384000) return Str("a sample rate of ", layout.freq, " Hz");
+  const std::uint64_t frameBytes = static_cast<std::uint64_t>(layout.channels) * SDL_AUDIO_BITSIZE(layout.format) / 8;
   if (frameBytes == 0 || length / frameBytes > kMaxFrames) return "longer than an hour";
 
   SDL_AudioCVT cvt;
-  const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq);
+  const int needed = SDL_BuildAudioCVT(&cvt, layout.format, layout.channels, layout.freq, AUDIO_S16SYS, layout.channels, layout.freq);
   if (needed < 0) return Str("its samples cannot be converted (", SDL_GetError(), ")");
   std::vector<std::uint8_t> bytes(static_cast<size_t>(length) * static_cast<size_t>(needed ? cvt.len_mult : 1));
   std::memcpy(bytes.data(), buffer, length);
@@ -51,10 +51,10 @@ std::optional<std::string> Read(SDL_RWops* rw, Decoded& out) {
     if (SDL_ConvertAudio(&cvt) != 0) return Str("its samples cannot be converted (", SDL_GetError(), ")");
     converted = static_cast<size_t>(cvt.len_cvt);
   }
-  const size_t frames = converted / (sizeof(std::int16_t) * static_cast<size_t>(spec.channels));
-  out.channels = spec.channels;
-  out.rate = spec.freq;
-  out.samples.resize(frames * static_cast<size_t>(spec.channels));
+  const size_t frames = converted / (sizeof(std::int16_t) * static_cast<size_t>(layout.channels));
+  out.channels = layout.channels;
+  out.rate = layout.freq;
+  out.samples.resize(frames * static_cast<size_t>(layout.channels));
   std::memcpy(out.samples.data(), bytes.data(), out.samples.size() * sizeof(std::int16_t));
   return std::nullopt;
 }
