@@ -31,12 +31,12 @@ int Ranker::Compare(const Ranker& a, const Ranker& b) {
   return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-void RankManager::Awake() { instance = this; }
-
-void RankManager::Start() {
+void RankManager::Awake() {
+  instance = this;
   Bind("SetCarRank", [this] { SetCarRank(); });
-  InvokeRepeating("SetCarRank", 0.1f, 0.5f);
 }
+
+void RankManager::Start() { InvokeRepeating("SetCarRank", 0.1f, 0.5f); }
 
 void RankManager::RefreshRacerCount() {
   std::vector<Statistics*> racers = GameObject::FindObjectsOfType<Statistics>();

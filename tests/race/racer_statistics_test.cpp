@@ -13,6 +13,7 @@
 #include "frontend/pref_keys.h"
 #include "hud/race_ui.h"
 #include "mini_race.h"
+#include "race/ghost_vehicle.h"
 #include "race/progress_tracker.h"
 #include "race/statistics.h"
 #include "vehicle/player_camera.h"
@@ -74,6 +75,24 @@ TEST_F(MiniRaceTest, TimeTrialLapsNeverFinishTheRace) {
   EXPECT_EQ(player->lap, 5);
   EXPECT_FALSE(player->finishedRace);
   EXPECT_FALSE(director->raceCompleted);
+}
+
+TEST_F(MiniRaceTest, TheGhostReplaysTheBestLapSoFar) {
+  Open(10, 6, [](RaceManager& d) { d._raceType = RaceType::TimeTrial; });
+  Statistics* player = Player();
+  const float lap = LapLength();
+  Drive(player, -14, lap + 1, 25);  // the rolling start, then a quick lap
+  ASSERT_TRUE(director->activeGhostCar);
+  const size_t quick = director->activeGhostCar->GetComponent<GhostVehicle>()->frames.size();
+  EXPECT_NEAR(static_cast<float>(quick), lap / 25 * 50, 10);
+  // Two slower laps (the second quicker than the first of them): the quick lap stays the ghost's.
+  Drive(player, lap + 1, 2 * lap + 1, 15);
+  EXPECT_EQ(director->activeGhostCar->GetComponent<GhostVehicle>()->frames.size(), quick);
+  Drive(player, 2 * lap + 1, 3 * lap + 1, 20);
+  EXPECT_EQ(director->activeGhostCar->GetComponent<GhostVehicle>()->frames.size(), quick);
+  EXPECT_EQ(GameObject::FindObjectsOfType<GhostVehicle>().size(), 2u) << "the player's recorder and one ghost";
+  EXPECT_TRUE(director->activeGhostCar->GetComponent<GhostVehicle>()->play);
+  EXPECT_EQ(director->activeGhostCar->tag(), "Untagged");
 }
 
 TEST_F(MiniRaceTest, CheckpointClockRunningOutTimesThePlayerOutAndTheFailHintPlays) {

@@ -174,6 +174,13 @@ void FillRaceScene(const TrackScene& scene) {
     }
   }
   if (levels.empty()) levelSetup->AllMyTracks.emplace_back(track);
+  // The minimap's view: set up per track here, drawn once the race display shows it.
+  GameObject* mini = GameObject::Create("MiniMapCamera");
+  mini->transform()->SetEulerAngles({90, 0, 0});
+  auto* miniCamera = mini->AddComponent<Camera>();
+  miniCamera->orthographic = true;
+  miniCamera->SetEnabled(false);
+  levelSetup->MiniCamera = miniCamera;
   levelSetup->skyBoxes.push_back({track->skyColor, track->horizonColor, RenderSettings::skyGroundColor});
 
   GridCamera(scene, director->totalRacers);
