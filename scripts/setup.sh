@@ -12,7 +12,7 @@ packages=(
   libbullet-dev libglm-dev libpugixml-dev libcurl4-openssl-dev libsqlite3-dev
   nlohmann-json3-dev libtweeny-dev libstb-dev libcli11-dev
   # tests, benchmarks, software rendering and a virtual display for window tests
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libegl-mesa0
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth libgl1-mesa-dri libegl-mesa0
 )
 
 missing=()

@@ -1,0 +1,61 @@
+// Starting requests and checking addresses; the transfers themselves are NetSystem's.
+#include "engine/net/web_request.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+
+#include "engine/core/settings.h"
+#include "engine/net/net_system.h"
+
+namespace dm {
+
+namespace {
+std::string LowerScheme(const std::string& url) {
+  size_t colon = url.find(':');
+  if (colon == std::string::npos) return "";
+  std::string scheme = url.substr(0, colon);
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  return scheme;
+}
+
+std::shared_ptr<WebRequest> Start(const std::string& url, WebRequest::Kind kind, const WebRequestSettings& settings) {
+  auto request = std::make_shared<WebRequest>(url, kind, settings);
+  NetSystem::Get().Start(request);
+  return request;
+}
+}  // namespace
+
+WebRequest::WebRequest(std::string url, Kind kind, WebRequestSettings settings)
+    : url_(std::move(url)), kind_(kind), settings_(settings), abort_(std::make_shared<WebRequestAbort>()) {}
+
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url) { return Get(url, DefaultSettings()); }
+
+std::shared_ptr<WebRequest> WebRequest::GetTexture(const std::string& url) { return GetTexture(url, DefaultSettings()); }
+
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, const WebRequestSettings& settings) {
+  return Start(url, Kind::Text, settings);
+}
+
+std::shared_ptr<WebRequest> WebRequest::GetTexture(const std::string& url, const WebRequestSettings& settings) {
+  return Start(url, Kind::Picture, settings);
+}
+
+bool WebRequest::IsFetchableUrl(const std::string& url) {
+  std::string scheme = LowerScheme(url);
+  if (scheme != "http" && scheme != "https" && scheme != "file") return false;
+  return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+}
+
+WebRequestSettings WebRequest::DefaultSettings() {
+  WebRequestSettings s;
+  s.connectTimeoutMs = Settings::GetInt("net_connect_timeout_ms", static_cast<int>(s.connectTimeoutMs));
+  s.totalTimeoutMs = Settings::GetInt("net_timeout_ms", static_cast<int>(s.totalTimeoutMs));
+  int maxBytes = Settings::GetInt("net_max_bytes", static_cast<int>(s.maxBytes));
+  if (maxBytes > 0) s.maxBytes = static_cast<std::size_t>(maxBytes);
+  return s;
+}
+
+void WebRequest::Abort() { abort_->requested = true; }
+
+}  // namespace dm

@@ -1,0 +1,148 @@
+// Network 2's simulated loads and shows.
+#include "engine/platform/services/net2_ads.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/services/ad_overlay.h"
+#include "engine/platform/services/ad_simulation.h"
+
+namespace dm {
+namespace {
+bool childDirected = false;
+bool net2Initialized = false;
+constexpr const char* kNoFill = "No fill (the network had no advertisement to give)";
+
+template <class F, class... Args>
+void Notify(const F& handler, Args&&... args) {
+  if (handler) handler(std::forward<Args>(args)...);
+}
+
+// Ends the load of AD after the simulated time, as the settings say (loaded or failed).
+template <class Ad>
+void FinishLoadLater(const std::shared_ptr<Ad>& ad) {
+  AdSimulation& sim = AdSimulation::Get();
+  std::weak_ptr<Ad> weak = ad;
+  const bool fail = sim.settings().failNet2;
+  sim.After(sim.settings().loadSeconds, [weak, fail] {
+    if (auto a = weak.lock()) a->FinishLoad(fail);
+  });
+}
+}  // namespace
+
+void Net2Ads::SetTagForChildDirectedTreatment(bool on) { childDirected = on; }
+bool Net2Ads::tagForChildDirectedTreatment() { return childDirected; }
+
+void Net2Ads::Initialize(const std::function<void()>& onComplete) {
+  net2Initialized = true;
+  if (onComplete) AdSimulation::Get().After(0, onComplete);
+}
+
+bool Net2Ads::initialized() { return net2Initialized; }
+
+// ---- interstitial ----
+
+std::shared_ptr<Net2InterstitialAd> Net2InterstitialAd::Create(std::string unitId) {
+  return std::make_shared<Net2InterstitialAd>(std::move(unitId));
+}
+
+void Net2InterstitialAd::LoadAd() {
+  if (loading_ || loaded_) return;
+  loading_ = true;
+  FinishLoadLater(shared_from_this());
+}
+
+void Net2InterstitialAd::FinishLoad(bool failed) {
+  loading_ = false;
+  loaded_ = !failed;
+  if (failed) {
+    Notify(OnAdFailedToLoad, std::string(kNoFill));
+  } else {
+    Notify(OnAdLoaded);
+  }
+}
+
+void Net2InterstitialAd::Show() {
+  if (!loaded_) return;
+  std::weak_ptr<Net2InterstitialAd> weak = shared_from_this();
+  if (!AdOverlay::Get().Show(AdOverlay::Format::Interstitial, "Network 2", [weak](AdOverlay::Outcome) {
+        if (auto a = weak.lock()) Notify(a->OnAdClosed);
+      })) {
+    return;
+  }
+  loaded_ = false;  // an interstitial shows once
+  Notify(OnAdOpening);
+}
+
+// ---- rewarded ----
+
+std::shared_ptr<Net2RewardedAd> Net2RewardedAd::Create(std::string unitId) {
+  return std::make_shared<Net2RewardedAd>(std::move(unitId));
+}
+
+void Net2RewardedAd::LoadAd() {
+  if (loading_ || loaded_) return;
+  loading_ = true;
+  FinishLoadLater(shared_from_this());
+}
+
+void Net2RewardedAd::FinishLoad(bool failed) {
+  loading_ = false;
+  loaded_ = !failed;
+  if (failed) {
+    Notify(OnAdFailedToLoad, std::string(kNoFill));
+  } else {
+    Notify(OnAdLoaded);
+  }
+}
+
+void Net2RewardedAd::Show() {
+  if (!loaded_) {
+    Notify(OnAdFailedToShow, std::string("The rewarded ad is not loaded"));
+    return;
+  }
+  std::weak_ptr<Net2RewardedAd> weak = shared_from_this();
+  if (!AdOverlay::Get().Show(AdOverlay::Format::RewardedVideo, "Network 2", [weak](AdOverlay::Outcome outcome) {
+        auto a = weak.lock();
+        if (!a) return;
+        // The reward notice comes first, once, and only for a video watched to its end.
+        if (outcome == AdOverlay::Outcome::Completed) Notify(a->OnUserEarnedReward);
+        Notify(a->OnAdClosed);
+      })) {
+    Notify(OnAdFailedToShow, std::string("Another advertisement is showing"));
+    return;
+  }
+  loaded_ = false;
+  Notify(OnAdOpening);
+}
+
+// ---- banner ----
+
+std::shared_ptr<Net2BannerView> Net2BannerView::Create(std::string unitId, Size size, Position position) {
+  return std::make_shared<Net2BannerView>(std::move(unitId), size, position);
+}
+
+void Net2BannerView::LoadAd() {
+  if (destroyed_ || loading_) return;
+  loading_ = true;
+  FinishLoadLater(shared_from_this());
+}
+
+void Net2BannerView::FinishLoad(bool failed) {
+  loading_ = false;
+  if (destroyed_) return;
+  loaded_ = !failed;
+  if (failed) {
+    Notify(OnBannerAdLoadFailed, std::string(kNoFill));
+  } else {
+    Notify(OnBannerAdLoaded);
+  }
+}
+
+void Net2BannerView::Hide() { hidden_ = true; }
+
+void Net2BannerView::Destroy() {
+  destroyed_ = true;
+  OnBannerAdLoaded = nullptr;
+  OnBannerAdLoadFailed = nullptr;
+}
+
+}  // namespace dm
