@@ -16,6 +16,8 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 if(DUSTMARK_TESTS)
   find_package(GTest REQUIRED)
+  # A real HTTP server on 127.0.0.1 for the tests of web requests and the remote documents.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(DUSTMARK_BENCH)
   find_package(benchmark REQUIRED)

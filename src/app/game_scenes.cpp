@@ -4,6 +4,7 @@
 
 #include "app/headless_runner.h"
 
+#include "content/promo/first_scene.h"
 #include "content/track/race_scene_setup.h"
 #include "content/track/race_scenes.h"
 
@@ -14,8 +15,15 @@
 namespace dm::app {
 
 void RegisterGameScenes() {
-  SceneManager::Register("First", 0, [] { Log::Info("First scene started."); });
-  SceneManager::Register("Menu", 1, [] { Log::Info("Menu scene started."); });
+  SceneManager::Register("First", 0, [] {
+    Log::Info("First scene started.");
+    content::BuildFirstScene();
+  });
+  // The menu's own pages come with the menu; its promotional parts are here already.
+  SceneManager::Register("Menu", 1, [] {
+    Log::Info("Menu scene started.");
+    content::BuildMenuPromoPages();
+  });
   // A stop request (Ctrl-C, SIGTERM) ends a track load in progress.
   int races = content::RegisterRaceScenes(content::FillRaceScene, StopRequested);
   Log::Info(Str(races, " race scenes registered."));

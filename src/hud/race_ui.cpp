@@ -1,7 +1,8 @@
-// The race display's publication of itself and the calls it records.
+// The race display's publication of itself, the calls it records and its video reward.
 #include "hud/race_ui.h"
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 
 namespace dm {
 
@@ -24,5 +25,10 @@ Routine RaceUI::RaceInfo(std::string info, float, Color) {
 }
 
 Routine RaceUI::ScreenFadeOut(float) { co_return; }
+
+void RaceUI::GiveReward() {
+  Log::Info("------ RaceUI GiveReward: full nitro");
+  Time::timeScale = 1;
+}
 
 }  // namespace dm

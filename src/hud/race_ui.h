@@ -44,6 +44,10 @@ class RaceUI : public Component {
   int panelUpdates = 0;
   int standingsRefreshes = 0;
 
+  // A watched nitro video (reward kind 1): resumes a game frozen by the nitro offer. Filling
+  // the tank and hiding the offer come with the race display.
+  void GiveReward();
+
   void Awake() override;
 
   void UpdateUIPanels() { ++panelUpdates; }

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cctype>
 
+#include <curl/curl.h>
+
 #include "engine/core/settings.h"
 #include "engine/net/net_system.h"
 
@@ -54,6 +56,39 @@ WebRequestSettings WebRequest::DefaultSettings() {
   int maxBytes = Settings::GetInt("net_max_bytes", static_cast<int>(s.maxBytes));
   if (maxBytes > 0) s.maxBytes = static_cast<std::size_t>(maxBytes);
   return s;
+}
+
+std::string WebRequest::ResolveUrl(const std::string& base, const std::string& ref) {
+  CURLU* u = curl_url();
+  if (!u) return "";
+  std::string out;
+  // Setting a relative address over an absolute one resolves it against that one.
+  if (curl_url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+      curl_url_set(u, CURLUPART_URL, ref.c_str(), 0) == CURLUE_OK) {
+    char* full = nullptr;
+    if (curl_url_get(u, CURLUPART_URL, &full, 0) == CURLUE_OK && full) {
+      out = full;
+      curl_free(full);
+    }
+  }
+  curl_url_cleanup(u);
+  return out;
+}
+
+std::string WebRequest::FileUrl(const std::filesystem::path& path) {
+  std::string p = std::filesystem::absolute(path).lexically_normal().generic_string();
+  std::string out = "file://";
+  static const char* kHex = "0123456789ABCDEF";
+  for (unsigned char c : p) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
 }
 
 void WebRequest::Abort() { abort_->requested = true; }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,12 @@ class WebRequest {
   // Whether an address is one this class fetches (scheme http, https or file, no control
   // characters or blanks).
   static bool IsFetchableUrl(const std::string& url);
+  // REF read against the address BASE it was found in: an absolute address stays as it is,
+  // a relative one ("../pictures/a.png") is resolved the way a browser resolves a link.
+  // "" when the two make no address.
+  static std::string ResolveUrl(const std::string& base, const std::string& ref);
+  // The file: address of a local PATH (made absolute; blanks and other unsafe bytes escaped).
+  static std::string FileUrl(const std::filesystem::path& path);
   // The defaults for requests that pass none: the settings "net_connect_timeout_ms",
   // "net_timeout_ms" and "net_max_bytes" over the struct's values.
   static WebRequestSettings DefaultSettings();

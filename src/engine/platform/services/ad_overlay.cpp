@@ -60,40 +60,40 @@ void AdOverlay::Build() {
 
   // The creative: a picture card with the game's name and a call to action.
   Image* card = UiBuilder::CreatePanel("AdCard", back->transform(), UiSkin::kPanel);
-  RectOf(card)->Place({0.5f, 0.5f}, {0, 10}, {900, 600});
+  RectOf(card)->Place({0.5f, 0.5f}, {0, 0}, {820, 580});
   Image* pic = UiBuilder::CreatePanel("AdPicture", card->transform(), Color::White(), UiSkin::kCornerRadius);
-  RectOf(pic)->Place({0.5f, 1}, {0, -230}, {860, 420});
+  RectOf(pic)->Place({0.5f, 1}, {0, -20}, {760, 428});
   pic->raycastTarget = false;
   picture_ = pic;
   Text* title = UiBuilder::CreateText("AdTitle", card->transform(), "", UiSkin::kTitleSize,
                                       Text::Alignment::MiddleLeft);
-  RectOf(title)->Place({0, 0}, {300, 120}, {540, 60});
+  RectOf(title)->Place({0, 0}, {30, 70}, {520, 60});
   title_ = title;
   Text* tagline = UiBuilder::CreateText("AdTagline", card->transform(), "", UiSkin::kBodySize,
                                         Text::Alignment::MiddleLeft, UiSkin::kTextDim);
-  RectOf(tagline)->Place({0, 0}, {300, 62}, {540, 44});
+  RectOf(tagline)->Place({0, 0}, {30, 24}, {520, 44});
   tagline_ = tagline;
   Button* install = UiBuilder::CreateButton("InstallAd", card->transform(), "Play free");
-  RectOf(install)->Place({1, 0}, {-150, 92}, {240, UiSkin::kButtonHeight});
+  RectOf(install)->Place({1, 0}, {-30, 30}, {220, UiSkin::kButtonHeight});
 
   // The badge says it is an advertisement and of which network; the countdown sits beside it.
   Text* badge = UiBuilder::CreateText("AdBadge", back->transform(), "", UiSkin::kSmallSize,
                                       Text::Alignment::MiddleLeft, UiSkin::kTextDim);
-  RectOf(badge)->Place({0, 1}, {200, -40}, {360, 40});
+  RectOf(badge)->Place({0, 1}, {30, -22}, {420, 40});
   badge_ = badge;
   Text* countdown = UiBuilder::CreateText("VideoCountdown", back->transform(), "", UiSkin::kBodySize,
                                           Text::Alignment::MiddleRight);
-  RectOf(countdown)->Place({1, 1}, {-260, -44}, {360, 48});
+  RectOf(countdown)->Place({1, 1}, {-110, -38}, {360, 48});
   countdown_ = countdown;
 
   Button* close = UiBuilder::CreateButton("CloseAd", back->transform(), "\xE2\x9C\x95", UiSkin::kPanelLight,
                                           UiSkin::kText);
-  RectOf(close)->Place({1, 1}, {-50, -50}, {UiSkin::kMinTouch, UiSkin::kMinTouch});
+  RectOf(close)->Place({1, 1}, {-30, -30}, {UiSkin::kMinTouch, UiSkin::kMinTouch});
   close->onClick.AddListener([this] { CloseAd(); });
   closeButton_ = close->gameObject();
   Button* skip = UiBuilder::CreateButton("SkipVideo", back->transform(), "Skip \xE2\x96\xB6\xE2\x96\xB6",
                                          UiSkin::kPanelLight, UiSkin::kText);
-  RectOf(skip)->Place({1, 0}, {-130, 70}, {200, UiSkin::kMinTouch});
+  RectOf(skip)->Place({1, 0}, {-24, 24}, {180, UiSkin::kMinTouch});
   skip->onClick.AddListener([this] { SkipVideo(); });
   skipButton_ = skip->gameObject();
 
