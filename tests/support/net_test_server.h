@@ -1,10 +1,12 @@
 // NetTestServer: a real HTTP server on 127.0.0.1 (a free port) for the tests of web requests
-// and the configuration reader: good documents, a 404, a slow answer, a huge one, redirects.
+// and the configuration reader: good documents, a 404, a slow answer, one that never comes,
+// a huge one, redirects, and any documents a test serves.
 #pragma once
 
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -44,6 +46,12 @@ class NetTestServer {
         return sink.write(block.data(), block.size());
       });
     });
+    // Never answers until the server stops: a fetch that hangs.
+    server_.Get(R"(/hang/.*)", [this](const httplib::Request&, httplib::Response& res) {
+      ++hits_;
+      while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      res.status = 503;
+    });
     server_.Get("/moved", [this](const httplib::Request&, httplib::Response& res) {
       ++hits_;
       res.set_redirect("/doc.xml");
@@ -77,6 +85,7 @@ class NetTestServer {
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~NetTestServer() {
+    stopping_ = true;
     server_.stop();
     thread_.join();
   }
@@ -102,6 +111,7 @@ class NetTestServer {
   std::thread thread_;
   int port_ = 0;
   std::atomic<int> hits_{0};
+  std::atomic<bool> stopping_{false};
   std::map<std::string, std::string> served_;
   std::map<std::string, int> pathHits_;
   mutable std::mutex mutex_;
