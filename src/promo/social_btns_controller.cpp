@@ -35,7 +35,11 @@ std::array<GameObject*, 4> SocialBtnsController::Buttons() const {
 void SocialBtnsController::OnEnable() { Open(); }
 
 void SocialBtnsController::Open() {
-  Show();
+  // Showing the panel runs OnEnable, which opens it: one walk per opening, not two.
+  if (!gameObject()->activeSelf()) {
+    Show();
+    return;
+  }
   if (FBCoinsTxt) FBCoinsTxt->SetText(std::to_string(FBRewardCoins));
   if (YoutubeCoinsTxt) YoutubeCoinsTxt->SetText(std::to_string(YoutubeRewardCoins));
   if (TwitterCoinsTxt) TwitterCoinsTxt->SetText(std::to_string(TwitterRewardCoins));
