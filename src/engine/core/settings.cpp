@@ -34,6 +34,13 @@ constexpr const char* kKnownKeys[] = {
     "assets_dir", "audio",      "audio_device",        "controller_mappings", "font_file",
     "fullscreen", "graphics_memory_mb", "network",     "open_links",          "scenario_test_scene",
     "sounds_dir", "ui_font",    "vsync",               "window_height",       "window_width",
+    // Web requests, the remote documents and the promotion layer's links and services.
+    "config_endpoint", "net_connect_timeout_ms", "net_max_bytes", "net_timeout_ms", "share_url",
+    "facebook_link", "instagram_link", "twitter_link", "youtube_link", "achievement_ids",
+    // The simulated advertising networks: their ids, load time, failures and show lengths.
+    "ads_banner_id1", "ads_banner_id2", "ads_banner_id3", "ads_banner_id4", "ads_banner_id5",
+    "ads_interstitial_id", "ads_rewarded_id", "ads_net3_game_id", "ads_net3_interstitial_placement",
+    "ads_net3_rewarded_placement", "ads_load_seconds", "ads_fail", "ads_close_after", "ads_video_seconds",
 };
 
 std::string EnvName(const std::string& key) {
