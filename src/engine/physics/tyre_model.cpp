@@ -57,18 +57,23 @@ TyreModel::Result TyreModel::Solve(const Wheel& w, const Contact& c, float& omeg
   const bool braked = w.brakeTorque > 0;
   const float brakeStep = braked ? w.brakeTorque * h / w.inertia : 0.0f;
 
+  // Reciprocals taken once: the loop below multiplies where it would divide.
+  const float perSlipSpeed = 1 / (vAbs * xeF);
+  const float limitPerSlipSpeed = mEffX / h;
+
   // The body's velocity is held over the sub-steps; only the spin moves.
   float fxSum = 0, fySum = 0;
   for (int k = 0; k < kSubsteps; ++k) {
     float slipV = c.vx - omega * r;
-    float sx = slipV / vAbs / xeF;
+    float sx = slipV * perSlipSpeed;
     float s = std::sqrt(sx * sx + sy * sy);
     float fx = 0, fy = 0;
     if (s > 1e-6f) {
-      fx = -loadF * CurveValue(fwd, s * xeF) * sx / s;
-      fy = -loadS * CurveValue(side, s * xeS) * sy / s;
+      const float perS = 1 / s;
+      fx = -loadF * CurveValue(fwd, s * xeF) * sx * perS;
+      fy = -loadS * CurveValue(side, s * xeS) * sy * perS;
     }
-    float limit = std::fabs(slipV) * mEffX / h;
+    float limit = std::fabs(slipV) * limitPerSlipSpeed;
     fx = std::clamp(fx, -limit, limit);
     omega += h * (w.motorTorque - fx * r - w.dampingRate * omega) * invI;
     if (braked) omega = BrakeSpin(omega, brakeStep);
