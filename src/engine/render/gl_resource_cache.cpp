@@ -59,17 +59,15 @@ void GlStream::Upload(const void* vertices, size_t vertexBytes, const std::uint3
   }
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  // Orphan the old storage when it is too small, so the driver never waits on last frame.
-  if (vertexBytes > vboBytes_) {
-    vboBytes_ = std::max(vertexBytes, vboBytes_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
-  }
+  // Fresh storage for every upload (orphaning): the draws already queued keep reading the
+  // old one, so the driver never has to finish them before the write. Writing into storage
+  // still in use made the software renderer drain its whole queue at each streamed draw.
+  vboBytes_ = std::max(vertexBytes, vboBytes_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices);
   const size_t indexBytes = indexCount * sizeof(std::uint32_t);
-  if (indexBytes > iboBytes_) {
-    iboBytes_ = std::max(indexBytes, iboBytes_ * 2);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboBytes_), nullptr, GL_STREAM_DRAW);
-  }
+  iboBytes_ = std::max(indexBytes, iboBytes_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboBytes_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices);
 }
 
