@@ -1,6 +1,6 @@
 // promo_screens: draws the promotion layer's pages through the OpenGL renderer (offscreen)
-// and writes them as PNGs for the docs: the welcome gift, the menu-ad page, an interstitial,
-// a rewarded video, the rate and exit pop-ups.  Usage: promo_screens OUTPUT_DIR
+// and writes them as PNGs for the docs: the welcome gift, the menu-ad page, the exit pop-up,
+// and over a race: an interstitial, a rewarded video, the rate pop-up and the reward pop-up.  Usage: promo_screens OUTPUT_DIR
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -61,28 +61,35 @@ int main(int argc, char** argv) {
   e.Advance(5.0);
   Shot(out / "promo_menu_ad.png");
   if (MenuAdPage::instance) MenuAdPage::instance->Close();
+  e.Advance(0.2);
 
+  if (ExitPopUp::instance) ExitPopUp::instance->ExitInNoNet->SetActive(true);
+  e.Advance(0.5);
+  Shot(out / "promo_exit.png");
+  ExitPopUp::instance->NoClick();
+
+  // The race pop-ups over a track, as a player meets them.
+  SceneManager::LoadScene("Crossover");
+  e.Advance(3.0);
   admanager::instance->ShowGenericVideoAd();
   e.Advance(3.5);
   Shot(out / "promo_interstitial.png");
   AdOverlay::Get().CloseAd();
   e.Advance(2.0);
 
-  admanager::instance->ShowRewardedVideAdGeneric(0);
+  admanager::instance->ShowRewardedVideAdGeneric(1);
   e.Advance(4.2);
   Shot(out / "promo_rewarded_video.png");
   AdOverlay::Get().SkipVideo();
   e.Advance(0.5);
 
   AdManager::instance->ShowRatePopUp();
-  RatePage::instance->StarClick(5);
+  RatePage::instance->StarClick(4);
   e.Advance(1.0);
   Shot(out / "promo_rate.png");
-  RatePage::instance->Close();
-
-  if (ExitPopUp::instance) ExitPopUp::instance->ExitInNoNet->SetActive(true);
-  e.Advance(0.5);
-  Shot(out / "promo_exit.png");
+  RatePage::instance->RateClick();
+  e.Advance(5.2);
+  Shot(out / "promo_coins_added.png");
 
   Engine::Shutdown();
   SdlWindow::Close();

@@ -29,14 +29,18 @@ constexpr int kFirstSceneOrder = 600;
 
 RectTransform* RectOf(GameObject* go) { return go->GetComponent<RectTransform>(); }
 
-void BuildBackdrop(Transform* root);
-
 // The loading overlay: the game's name over the dust-orange horizon, and a waiting line.
 GameObject* BuildLoading(Transform* hub) {
   Canvas* canvas = UiBuilder::CreateCanvas("Loading", kLoadingOrder);
   canvas->transform()->SetParent(hub, false);
   Transform* root = canvas->transform();
-  BuildBackdrop(root);
+  UiBuilder::CreatePanel("Backdrop", root, UiSkin::kBackground, 0);
+  Image* glow = UiBuilder::CreatePanel("Horizon", root, Color::Bytes(242, 163, 58, 40), 0);
+  RectOf(glow->gameObject())->SetAnchors({0, 0}, {1, 0.42f});
+  RectOf(glow->gameObject())->SetSizeDelta({0, 0});
+  MakeLabel("GameName", root, "DUSTMARK", 96, {0.5f, 0.5f}, {0, 90}, {900, 120}, UiSkin::kAccent);
+  MakeLabel("Tagline", root, "Truck racing on open dirt", UiSkin::kBodySize, {0.5f, 0.5f}, {0, 10}, {900, 40},
+            UiSkin::kTextDim);
   Image* track = UiBuilder::CreatePanel("LoadingTrack", root, UiSkin::kTrack, 5);
   RectOf(track->gameObject())->Place({0.5f, 0}, {0, 150}, {420, 10});
   Image* bar = UiBuilder::CreatePanel("LoadingBar", track->transform(), UiSkin::kAccent, 5);
@@ -46,15 +50,16 @@ GameObject* BuildLoading(Transform* hub) {
   return canvas->gameObject();
 }
 
-// The first scene's own backdrop: what shows behind the welcome gift.
+// The first scene's own backdrop behind the welcome gift: the game's name above the panel
+// and its line below, over the dusty horizon.
 void BuildBackdrop(Transform* root) {
   UiBuilder::CreatePanel("Backdrop", root, UiSkin::kBackground, 0)->raycastTarget = false;
   Image* glow = UiBuilder::CreatePanel("Horizon", root, Color::Bytes(242, 163, 58, 40), 0);
   RectOf(glow->gameObject())->SetAnchors({0, 0}, {1, 0.42f});
   RectOf(glow->gameObject())->SetSizeDelta({0, 0});
   glow->raycastTarget = false;
-  MakeLabel("GameName", root, "DUSTMARK", 96, {0.5f, 0.5f}, {0, 90}, {900, 120}, UiSkin::kAccent);
-  MakeLabel("Tagline", root, "Truck racing on open dirt", UiSkin::kBodySize, {0.5f, 0.5f}, {0, 10}, {900, 40},
+  MakeLabel("GameName", root, "DUSTMARK", 72, {0.5f, 1}, {0, -14}, {900, 96}, UiSkin::kAccent);
+  MakeLabel("Tagline", root, "Truck racing on open dirt", UiSkin::kBodySize, {0.5f, 0}, {0, 40}, {900, 40},
             UiSkin::kTextDim);
 }
 

@@ -63,7 +63,7 @@ void BuildSocial(Transform* canvas) {
   for (int i = 0; i < 4; ++i) {
     buttons[i] = UiBuilder::CreateButton(networks[i].button, card->transform(), networks[i].label);
     PlaceButton(buttons[i], {0.5f, 0}, {0, 30}, {260, UiSkin::kButtonHeight});
-    if (auto* label = buttons[i]->gameObject()->GetComponentInChildren<Text>()) {
+    if (auto* label = buttons[i]->gameObject()->GetComponentInChildren<Text>(true)) {
       label->alignment = Text::Alignment::MiddleLeft;
       label->fontSize = UiSkin::kSmallSize + 2;
     }

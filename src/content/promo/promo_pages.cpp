@@ -50,9 +50,10 @@ void BuildCoinsAdded(Transform* canvas) {
   PopUpFrame f = MakePopUpFrame("CoinsAddedPopUp", canvas, "PopUp2", {620, 440}, "Coins added");
   Transform* panel = f.popUp->transform();
   Text* desc = MakeLabel("Desc2", panel, "Thank you!", UiSkin::kBodySize, {0.5f, 1}, {0, -104}, {560, 44}, UiSkin::kText);
-  MakeCoinBadge("RewardCoin", panel, {-170, 10}, 90);
-  Text* reward = MakeLabel("RewardDesc", panel, "", UiSkin::kHeadingSize, {0.5f, 0.5f}, {50, 10}, {400, 60},
+  MakeCoinBadge("RewardCoin", panel, {-210, 10}, 90);
+  Text* reward = MakeLabel("RewardDesc", panel, "", UiSkin::kButtonSize + 2, {0.5f, 0.5f}, {50, 10}, {440, 60},
                            UiSkin::kAccent);
+  reward->wrap = false;
   Button* again = UiBuilder::CreateButton("WatchVideoClick", panel, "\xE2\x96\xB6  Watch a video: +1,000");
   PlaceButton(again, {0.5f, 0}, {0, 60}, {420, UiSkin::kButtonHeight});
   Button* close = MakeCloseCross("CloseBtn", panel);
@@ -78,7 +79,7 @@ void BuildRate(Transform* canvas) {
     Button* star = UiBuilder::CreateButton("StarClick" + std::to_string(i + 1), panel, kStar, Color::Clear(),
                                            UiSkin::kTrack);
     PlaceButton(star, {0.5f, 0.5f}, {-200.0f + 100.0f * i, -20}, {92, 92});
-    if (auto* label = star->gameObject()->GetComponentInChildren<Text>()) label->fontSize = 76;
+    if (auto* label = star->gameObject()->GetComponentInChildren<Text>(true)) label->fontSize = 76;
     Text* lit = UiBuilder::CreateText("FillStar" + std::to_string(i + 1), star->transform(), kStar, 76,
                                       Text::Alignment::MiddleCenter, UiSkin::kAccent);
     lit->wrap = false;

@@ -21,7 +21,8 @@ PopUpFrame MakePopUpFrame(const std::string& name, Transform* canvas, const std:
   // The dim layer takes the pointer, so nothing under the pop-up is pressed by mistake.
   Image* dim = UiBuilder::CreatePanel(name, canvas, Color::Bytes(6, 8, 12, 170), 0);
   f.page = dim->gameObject();
-  f.panel = UiBuilder::CreatePanel(popUpName, dim->transform(), UiSkin::kPanel);
+  // Opaque, so the page below does not show through the text.
+  f.panel = UiBuilder::CreatePanel(popUpName, dim->transform(), Color::Bytes(36, 42, 54));
   f.popUp = f.panel->gameObject();
   RectOf(f.popUp)->Place({0.5f, 0.5f}, {0, 0}, size);
   Image* band = UiBuilder::CreatePanel("Header", f.popUp->transform(), UiSkin::kAccent, UiSkin::kCornerRadius);
