@@ -97,7 +97,9 @@ TEST_F(AdAdapter, AMenuVideoPaysOnceAndResetsTheRewardKind) {
     Engine::Shutdown();
     Engine::Init();
     GameObject::Create("Menu")->AddComponent<MenuManager>();
+    // The menu loads the wallet from the profile when it starts: both start empty.
     PlayerData::currency = 0;
+    Prefs::DeleteKey(PrefKeys::kCurrency);
     admanager& a = MakeAdapter(net2);
     for (int video = 1; video <= 2; ++video) {
       a.ShowRewardedVideAdGeneric(0);
