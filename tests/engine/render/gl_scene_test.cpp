@@ -148,5 +148,21 @@ TEST_F(Scene, MergedSmallMeshesFollowTheirMovesEditsAndCulling) {
   EXPECT_TRUE(Near(PixelAt(img, 160, 120), kRed)) << "and comes back with it";
 }
 
+// The window knows no renderer: it runs its close hooks, and the GL renderer's hook drops it
+// while its context still exists. A null renderer survives the window.
+TEST_F(Scene, ClosingTheWindowDropsTheGlRendererFirstAndLeavesANullOneAlone) {
+  ASSERT_EQ(Renderer::Current(), renderer);
+  SdlWindow::Close();
+  EXPECT_EQ(Renderer::Current(), nullptr);
+  Renderer* null = Renderer::InstallNull();
+  WindowSettings ws;
+  ws.width = kWidth;
+  ws.height = kHeight;
+  ws.videoDriver = "offscreen";
+  ASSERT_NE(SdlWindow::Open(ws), nullptr);
+  SdlWindow::Close();
+  EXPECT_EQ(Renderer::Current(), null);
+}
+
 }  // namespace
 }  // namespace dm::test
