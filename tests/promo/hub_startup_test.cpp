@@ -129,5 +129,21 @@ TEST_F(HubStartup, DocumentsThatNeverAnswerOrAreTooLargeDoNotHoldTheGame) {
   EXPECT_TRUE(Log::Contains("---------- error DoSomething"));
 }
 
+TEST_F(HubStartup, AFirstSceneWithoutTheGiftPageStillReachesTheMenu) {
+  SceneManager::Register("First", 0, [] {
+    GameObject* go = GameObject::Create("AdManager");
+    go->AddComponent<AdManager>();
+  });
+  SceneManager::Register("Menu", 1, [] {});
+  Settings::Set("network", "none");
+  Settings::Set("config_endpoint", "https://config.invalid");
+  SceneManager::LoadScene(0);
+  Frames(2);
+  EXPECT_EQ(Prefs::GetString(PrefKeys::kIsGotWelcomeGift), "true");
+  EXPECT_TRUE(Log::Contains("No welcome-gift page in the first scene; going on to the menu."));
+  Simulate(8.1);
+  EXPECT_TRUE(InMenu());
+}
+
 }  // namespace
 }  // namespace dm::test

@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/net/picture_header.h"
 
 namespace dm {
 
@@ -137,6 +138,14 @@ void NetSystem::Deliver(Transfer& t) {
   r.body_ = std::move(t.body);
   WebRequest::Result result = t.result;
   if (result == WebRequest::Result::Success && r.kind_ == WebRequest::Kind::Picture) {
+    // A few hundred kilobytes can claim a picture of gigabytes: ask the header first.
+    const auto size = ReadPictureSize(r.body_);
+    const int side = r.settings_.maxPictureSide;
+    if (size && (size->width > side || size->height > side)) {
+      r.error_ = Str("the picture is ", size->width, "x", size->height, ", larger than ", side, " pixels a side");
+      r.result_ = WebRequest::Result::DataError;
+      return;
+    }
     r.texture_ = Texture::LoadFromMemory(r.body_.data(), r.body_.size(), r.url_);
     if (!r.texture_) {
       result = WebRequest::Result::DataError;

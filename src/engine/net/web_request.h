@@ -23,6 +23,7 @@ struct WebRequestSettings {
   long totalTimeoutMs = 10000;         // for the whole transfer, redirects included
   std::size_t maxBytes = 2u << 20;     // a longer body is cut off and reported as an error
   long maxRedirects = 3;               // http and https targets only, never file:
+  int maxPictureSide = 4096;           // pixels; a picture that says it is larger is not decoded
 };
 
 class WebRequest {

@@ -9,6 +9,7 @@
 
 #include "engine/core/resources.h"
 #include "engine/net/net_system.h"
+#include "engine/net/picture_header.h"
 #include "engine/net/web_request.h"
 #include "net_test_server.h"
 #include "engine_fixture.h"
@@ -102,6 +103,27 @@ TEST_F(WebRequestTest, PicturesAreDecodedAndNonPicturesAreDataErrors) {
   EXPECT_EQ(picture->texture()->height(), 450);
   EXPECT_EQ(notPicture->result(), WebRequest::Result::DataError);
   EXPECT_FALSE(notPicture->texture());
+}
+
+TEST_F(WebRequestTest, APictureThatClaimsAHugeSizeIsNotDecoded) {
+  // A valid PNG signature and header for 20000 x 20000 pixels, in a few dozen bytes.
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 29);
+  ASSERT_TRUE(ReadPictureSize(png));
+  EXPECT_EQ(ReadPictureSize(png)->width, 20000);
+  server.Serve("bomb.png", png + std::string(1000, '\0'));
+  auto request = WebRequest::GetTexture(server.Url("/served/bomb.png"));
+  ASSERT_TRUE(WaitFor(request));
+  EXPECT_EQ(request->result(), WebRequest::Result::DataError);
+  EXPECT_NE(request->error().find("20000x20000"), std::string::npos) << request->error();
+  EXPECT_FALSE(request->texture());
+
+  // The other two formats' headers: a JPEG frame of 640 x 480 after an APP0 block, a GIF.
+  const std::string jpeg("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08\x01\xE0\x02\x80\x03", 18);
+  ASSERT_TRUE(ReadPictureSize(jpeg));
+  EXPECT_EQ(ReadPictureSize(jpeg)->width, 640);
+  EXPECT_EQ(ReadPictureSize(jpeg)->height, 480);
+  EXPECT_EQ(ReadPictureSize(std::string("GIF89a\x10\x00\x20\x00", 10))->height, 32);
+  EXPECT_FALSE(ReadPictureSize("not a picture at all"));
 }
 
 TEST_F(WebRequestTest, FileAddressesReadBundledFilesWithEscapedPaths) {
