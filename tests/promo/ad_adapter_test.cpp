@@ -183,8 +183,12 @@ TEST_F(AdAdapter, TheBoxBannerTakesItsPositionFromTheTable) {
   EXPECT_NE(a.banner(admanager::BannerSlot::Box), before) << "and asks again";
   Simulate(0.6);
   EXPECT_TRUE(a.banner(admanager::BannerSlot::Box)->visible());
+  a.reqBannerAdTopCentre();
+  Simulate(0.6);
+  EXPECT_EQ(AdOverlay::instance->bannerCount(), 2) << "the replaced box banner went from the screen";
   a.HideBannerAdBox();
   EXPECT_FALSE(a.banner(admanager::BannerSlot::Box));
+  EXPECT_EQ(AdOverlay::instance->bannerCount(), 1);
 }
 
 TEST_F(AdAdapter, CoinRewardsOpenThePopUpExceptForTheGiftAndWatchAgain) {

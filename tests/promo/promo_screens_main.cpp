@@ -83,6 +83,13 @@ int main(int argc, char** argv) {
   AdOverlay::Get().SkipVideo();
   e.Advance(0.5);
 
+  admanager::instance->reqBannerAdBottomCentre();
+  admanager::instance->ShowBoxBanner(1);
+  e.Advance(1.5);
+  Shot(out / "promo_banners.png");
+  admanager::instance->hideBannerBottomCentre();
+  admanager::instance->HideBannerAdBox();
+
   AdManager::instance->ShowRatePopUp();
   RatePage::instance->StarClick(4);
   e.Advance(1.0);

@@ -55,6 +55,9 @@ void AdOverlay::Awake() {
 
 void AdOverlay::Build() {
   Transform* canvas = transform();
+  GameObject* banners = UiBuilder::CreateNode("AdBanners", canvas);
+  banners->GetComponent<RectTransform>()->Stretch();
+  banners_ = banners;
   Image* back = UiBuilder::CreatePanel("AdScreen", canvas, Color::Bytes(8, 10, 14, 250), 0);
   root_ = back->gameObject();
 
@@ -149,6 +152,55 @@ void AdOverlay::Update() {
   progress_->gameObject()->transform()->parent()->gameObject()->SetActive(true);
   progress_->SetFillAmount(std::min(1.0f, elapsed_ / length_));
 }
+
+int AdOverlay::ShowBanner(BannerSize size, BannerPlace place, const std::string& network) {
+  const int id = nextBanner_++;
+  const bool box = size == BannerSize::MediumRectangle;
+  const Vector2 box2 = box ? Vector2{360, 300} : Vector2{480, 76};
+  Vector2 anchor{0.5f, 0};
+  switch (place) {
+    case BannerPlace::Top: anchor = {0.5f, 1}; break;
+    case BannerPlace::Bottom: anchor = {0.5f, 0}; break;
+    case BannerPlace::TopLeft: anchor = {0, 1}; break;
+    case BannerPlace::TopRight: anchor = {1, 1}; break;
+    case BannerPlace::BottomLeft: anchor = {0, 0}; break;
+    case BannerPlace::BottomRight: anchor = {1, 0}; break;
+    case BannerPlace::Center: anchor = {0.5f, 0.5f}; break;
+  }
+  Image* banner = UiBuilder::CreatePanel(Str("AdBanner", id), banners_->transform(), UiSkin::kPanel,
+                                         UiSkin::kSmallRadius);
+  RectOf(banner)->Place(anchor, {0, 0}, box2);
+  const Creative& c = kCreatives[(id - 1) % static_cast<int>(std::size(kCreatives))];
+  Image* pic = UiBuilder::CreatePanel("BannerPicture", banner->transform(), Color::White(), UiSkin::kSmallRadius);
+  pic->sprite = Texture::LoadFromFile(Resources::AssetPath(c.picture));
+  pic->raycastTarget = false;
+  Text* title = UiBuilder::CreateText("BannerTitle", banner->transform(), c.title, UiSkin::kSmallSize + 2,
+                                      Text::Alignment::MiddleLeft);
+  Text* tag = UiBuilder::CreateText("BannerTag", banner->transform(), Str("Ad \xC2\xB7 ", network), 16,
+                                    Text::Alignment::MiddleLeft, UiSkin::kTextDim);
+  if (box) {
+    RectOf(pic)->Place({0.5f, 1}, {0, -10}, {340, 191});
+    RectOf(title)->Place({0, 0}, {14, 46}, {330, 40});
+    RectOf(tag)->Place({0, 0}, {14, 12}, {330, 28});
+  } else {
+    RectOf(pic)->Place({0, 0.5f}, {6, 0}, {114, 64});
+    RectOf(title)->Place({0, 0.5f}, {132, 12}, {340, 34});
+    RectOf(tag)->Place({0, 0.5f}, {132, -18}, {340, 24});
+  }
+  bannerObjects_.emplace_back(id, banner->gameObject());
+  return id;
+}
+
+void AdOverlay::HideBanner(int id) {
+  for (auto it = bannerObjects_.begin(); it != bannerObjects_.end(); ++it) {
+    if (it->first != id) continue;
+    if (it->second) Destroy(it->second.Get());
+    bannerObjects_.erase(it);
+    return;
+  }
+}
+
+int AdOverlay::bannerCount() const { return static_cast<int>(bannerObjects_.size()); }
 
 void AdOverlay::CloseAd() {
   if (!showing_ || !closeButton_->activeSelf()) return;

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -32,6 +34,14 @@ class AdOverlay : public Component {
   bool showing() const { return showing_; }
   Format format() const { return format_; }
 
+  // Banners: a strip (or a medium rectangle) at a screen position, below the full-screen
+  // advertisements; the id removes it again.
+  enum class BannerSize { Banner, MediumRectangle };
+  enum class BannerPlace { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
+  int ShowBanner(BannerSize size, BannerPlace place, const std::string& network);
+  void HideBanner(int id);
+  int bannerCount() const;
+
   // The player's buttons (also bound by name for scenarios).
   void CloseAd();
   void SkipVideo();
@@ -43,7 +53,9 @@ class AdOverlay : public Component {
   void Build();
   void End(Outcome outcome);
 
-  Ref<GameObject> root_;
+  Ref<GameObject> root_, banners_;
+  std::vector<std::pair<int, Ref<GameObject>>> bannerObjects_;
+  int nextBanner_ = 1;
   Ref<GameObject> closeButton_, skipButton_;
   Ref<Image> picture_, progress_;
   Ref<Text> title_, tagline_, countdown_, badge_;

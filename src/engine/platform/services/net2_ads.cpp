@@ -1,6 +1,7 @@
 // Network 2's simulated loads and shows.
 #include "engine/platform/services/net2_ads.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/services/ad_overlay.h"
 #include "engine/platform/services/ad_simulation.h"
@@ -132,17 +133,41 @@ void Net2BannerView::FinishLoad(bool failed) {
   loaded_ = !failed;
   if (failed) {
     Notify(OnBannerAdLoadFailed, std::string(kNoFill));
-  } else {
-    Notify(OnBannerAdLoaded);
+    return;
   }
+  if (!hidden_ && !overlayId_) {
+    const auto size = size_ == Size::MediumRectangle ? AdOverlay::BannerSize::MediumRectangle : AdOverlay::BannerSize::Banner;
+    AdOverlay::BannerPlace place = AdOverlay::BannerPlace::Bottom;
+    switch (position_) {
+      case Position::Top: place = AdOverlay::BannerPlace::Top; break;
+      case Position::Bottom: place = AdOverlay::BannerPlace::Bottom; break;
+      case Position::TopLeft: place = AdOverlay::BannerPlace::TopLeft; break;
+      case Position::TopRight: place = AdOverlay::BannerPlace::TopRight; break;
+      case Position::BottomLeft: place = AdOverlay::BannerPlace::BottomLeft; break;
+      case Position::BottomRight: place = AdOverlay::BannerPlace::BottomRight; break;
+      case Position::Center: place = AdOverlay::BannerPlace::Center; break;
+    }
+    overlayId_ = AdOverlay::Get().ShowBanner(size, place, "Network 2");
+  }
+  Notify(OnBannerAdLoaded);
 }
 
-void Net2BannerView::Hide() { hidden_ = true; }
+void Net2BannerView::Hide() {
+  hidden_ = true;
+  if (overlayId_ && AdOverlay::instance) AdOverlay::instance->HideBanner(overlayId_);
+  overlayId_ = 0;
+}
 
 void Net2BannerView::Destroy() {
+  Hide();
   destroyed_ = true;
   OnBannerAdLoaded = nullptr;
   OnBannerAdLoadFailed = nullptr;
+}
+
+Net2BannerView::~Net2BannerView() {
+  // Only while an engine runs: the overlay is one of its objects.
+  if (overlayId_ && Engine::Running() && AdOverlay::instance) AdOverlay::instance->HideBanner(overlayId_);
 }
 
 }  // namespace dm

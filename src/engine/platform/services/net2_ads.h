@@ -85,6 +85,7 @@ class Net2BannerView : public std::enable_shared_from_this<Net2BannerView> {
   void FinishLoad(bool failed);
   void Hide();
   void Destroy();
+  ~Net2BannerView();
   bool IsLoaded() const { return loaded_; }
   bool visible() const { return loaded_ && !hidden_ && !destroyed_; }
   Size size() const { return size_; }
@@ -98,6 +99,7 @@ class Net2BannerView : public std::enable_shared_from_this<Net2BannerView> {
   bool loading_ = false;
   bool loaded_ = false;
   bool hidden_ = false;
+  int overlayId_ = 0;  // the banner on screen, 0 for none
   bool destroyed_ = false;
 };
 
