@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <stdexcept>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -257,14 +258,16 @@ void Engine::DestroySceneObjects() {
 }
 
 void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> components) {
-  // Collect whole subtrees, parents before children.
+  // Collect whole subtrees, parents before children; a root inside another's subtree (or
+  // holding one collected before) is taken once.
   std::vector<GameObject*> dying;
+  std::unordered_set<const GameObject*> collected;
   for (GameObject* r : roots) {
-    if (std::find(dying.begin(), dying.end(), r) != dying.end()) continue;
     std::vector<GameObject*> stack{r};
     while (!stack.empty()) {
       GameObject* g = stack.back();
       stack.pop_back();
+      if (!collected.insert(g).second) continue;
       g->destroyPending_ = true;
       dying.push_back(g);
       for (Transform* c : g->transform_.children()) stack.push_back(c->gameObject());
@@ -305,12 +308,15 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
     for (auto& c : g->components_) c->EndLifetime();
     g->Kill();
   }
+  // Each surviving parent closes up its child list once, however many children it lost.
+  std::vector<Transform*> parents;
+  std::unordered_set<const Transform*> seenParents;
   for (GameObject* g : dying) {
     Transform* p = g->transform_.parent();
-    if (p && !p->gameObject()->destroyPending_) {
-      auto& sib = p->children_;
-      sib.erase(std::remove(sib.begin(), sib.end(), &g->transform_), sib.end());
-    }
+    if (p && !collected.contains(p->gameObject()) && seenParents.insert(p).second) parents.push_back(p);
+  }
+  for (Transform* p : parents) {
+    std::erase_if(p->children_, [&](Transform* c) { return collected.contains(c->gameObject()); });
   }
   PurgeStoppedRoutines();
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),

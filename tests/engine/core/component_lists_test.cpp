@@ -85,5 +85,35 @@ TEST_F(ComponentListsTest, AComponentDestroyedWhileWaitingForItsStartNeverStarts
   EXPECT_EQ(spawner->gameObject()->GetComponents<Spawner::Counted>().size(), 0u);
 }
 
+// A child whose teardown destroys its parent: the child goes first, and the parent's list of
+// children must no longer name it when the parent's own teardown walks them.
+struct TakesParentAlong : Component {
+  int* destroyed = nullptr;
+  void OnDestroy() override {
+    ++*destroyed;
+    if (Transform* parent = transform()->parent()) Destroy(parent->gameObject());
+  }
+};
+struct CountsDestroy : Component {
+  int* destroyed = nullptr;
+  void OnDestroy() override { ++*destroyed; }
+};
+
+TEST_F(ComponentListsTest, AChildThatDestroysItsParentWhileGoingLeavesNoTraceInIt) {
+  int destroyed = 0;
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* child = GameObject::Create("child", parent->transform());
+  GameObject* sibling = GameObject::Create("sibling", parent->transform());
+  child->AddComponent<TakesParentAlong>()->destroyed = &destroyed;
+  sibling->AddComponent<CountsDestroy>()->destroyed = &destroyed;
+  parent->AddComponent<CountsDestroy>()->destroyed = &destroyed;
+  Ref<GameObject> parentRef(parent);
+  Frames(1);
+  Destroy(child);
+  Frames(1);
+  EXPECT_FALSE(parentRef) << "the parent went in the same frame's end";
+  EXPECT_EQ(destroyed, 3) << "child, then parent and sibling, each once";
+}
+
 }  // namespace
 }  // namespace dm
