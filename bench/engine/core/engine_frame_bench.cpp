@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -38,6 +39,28 @@ void BM_EngineFrame(benchmark::State& state) {
   dm::Engine::Shutdown();
 }
 BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same frame while 100 components leave and 100 new ones join every frame (one-shot
+// sounds, effects, pickups): what leaving costs beside the frame itself.
+void BM_EngineFrameWithChurn(benchmark::State& state) {
+  Populate(static_cast<int>(state.range(0)));
+  std::vector<dm::GameObject*> churn;
+  for (int i = 0; i < 100; ++i) {
+    churn.push_back(dm::GameObject::Create("shot"));
+    churn.back()->AddComponent<Spinner>();
+  }
+  for (auto _ : state) {
+    for (dm::GameObject*& go : churn) {
+      dm::Destroy(go);
+      go = dm::GameObject::Create("shot");
+      go->AddComponent<Spinner>();
+    }
+    dm::Engine::Get().Frame(1.0 / 60.0);
+  }
+  state.counters["components"] = static_cast<double>(state.range(0));
+  dm::Engine::Shutdown();
+}
+BENCHMARK(BM_EngineFrameWithChurn)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 double MicrosecondsPerFrame(int components) {
   Populate(components);
