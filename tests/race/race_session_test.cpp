@@ -67,23 +67,27 @@ class RaceSessionTest : public test::EngineTest, public ::testing::WithParamInte
 
   // Writes the race preferences as the menu does, loads SCENE and gives every template the
   // test driver: the opponents' switched on, the player's off until the start.
-  void Open(const RaceCase& c, const char* scene = "DustBowl") {
+  void Open(const RaceCase& c, float playerPace = 1.0f, bool pole = true) {
     Prefs::SetInt(PrefKeys::kSelectedVehicle, kWarlord);
     Prefs::SetString(PrefKeys::kPlayerVehicle, "Warlord");
     Prefs::SetString(PrefKeys::kRaceType, std::string(RaceTypeName(c.kind)));
     Prefs::SetString(PrefKeys::kAiDifficulty, "Easy");
     Prefs::SetInt(PrefKeys::kOpponents, c.opponents);
     Prefs::SetInt(PrefKeys::kLaps, c.laps);
-    ASSERT_TRUE(SceneManager::LoadScene(scene));
+    ASSERT_TRUE(SceneManager::LoadScene("DustBowl"));
     Engine::Get().Frame(Time::fixedDeltaTime);  // the scene is built at the end of this frame
     auto* loader = GameObject::FindObjectOfType<DataLoader>(true);
     ASSERT_NE(loader, nullptr);
-    for (const Ref<GameObject>& t : loader->PlayerTrucks) t->AddComponent<test::LineFollower>()->SetEnabled(false);
+    for (const Ref<GameObject>& t : loader->PlayerTrucks) {
+      auto* driver = t->AddComponent<test::LineFollower>();
+      driver->pace = playerPace;
+      driver->SetEnabled(false);
+    }
     auto* director = GameObject::FindObjectOfType<RaceManager>(true);
     ASSERT_NE(director, nullptr);
     for (const Ref<GameObject>& t : director->opponentCars) t->AddComponent<test::LineFollower>()->pace = 0.65f;
-    // The test driver cannot overtake: the quicker player starts on pole and stays ahead.
-    director->playerStartRank = 1;
+    // The test driver cannot overtake: a quicker player starts on pole and stays ahead.
+    if (pole) director->playerStartRank = 1;
   }
 
   // Runs until the race is over (complete or failed) or SECONDS pass; the player's truck goes
@@ -203,6 +207,24 @@ TEST_F(RaceSessionTest, TimeTrialHasOneRacerARollingStartAndAGhostOfTheBestLap) 
   EXPECT_EQ(std::count(display->raceInfos.begin(), display->raceInfos.end(), "Auto Drive..."), 1);
   EXPECT_EQ(std::count(display->raceInfos.begin(), display->raceInfos.end(), "Final Lap!"), 0);
   EXPECT_EQ(Prefs::GetInt(PrefKeys::kUnlockedLevels), 3);
+}
+
+TEST_F(RaceSessionTest, ASlowPlayerFinishingFourthLosesTheLevel) {
+  Open({"Circuit", RaceType::Circuit, 3, 1, 0, false}, 0.45f, false);
+  Run(120);
+  RaceManager* director = RaceManager::instance.Get();
+  ASSERT_NE(director, nullptr);
+  Statistics* player = director->PlayerStatistics();
+  EXPECT_EQ(director->_raceState, RaceState::Complete);
+  EXPECT_TRUE(player->finishedRace);
+  EXPECT_EQ(player->rank, 4) << "from the back of the grid, slowest of four";
+  RaceUI* display = RaceUI::instance.Get();
+  EXPECT_EQ(display->finishedText, "You lost the race");
+  EXPECT_EQ(display->rewardPosition, 4);
+  EXPECT_EQ(Prefs::GetInt(PrefKeys::kUnlockedLevels), 3);
+  EXPECT_EQ(MenuManager::CurrentLevel, 2);
+  // Everyone ahead had finished before the player.
+  for (Statistics* s : GameObject::FindObjectsOfType<Statistics>()) EXPECT_TRUE(s->finishedRace) << s->racerDetails.racerName;
 }
 
 INSTANTIATE_TEST_SUITE_P(
