@@ -6,6 +6,7 @@
 #include "content/promo/promo_pages.h"
 #include "content/promo/promo_widgets.h"
 #include "engine/core/game_object.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -24,7 +25,7 @@
 
 namespace dm::content {
 namespace {
-constexpr int kLoadingOrder = 500;
+constexpr int kLoadingOrder = 650;  // over the first scene's backdrop, under the pop-ups
 constexpr int kFirstSceneOrder = 600;
 
 RectTransform* RectOf(GameObject* go) { return go->GetComponent<RectTransform>(); }
@@ -43,9 +44,12 @@ GameObject* BuildLoading(Transform* hub) {
             UiSkin::kTextDim);
   Image* track = UiBuilder::CreatePanel("LoadingTrack", root, UiSkin::kTrack, 5);
   RectOf(track->gameObject())->Place({0.5f, 0}, {0, 150}, {420, 10});
+  // A segment sweeping along the track while the wait has no known length.
   Image* bar = UiBuilder::CreatePanel("LoadingBar", track->transform(), UiSkin::kAccent, 5);
-  RectOf(bar->gameObject())->SetAnchors({0, 0}, {0.6f, 1});
-  RectOf(bar->gameObject())->SetSizeDelta({0, 0});
+  RectOf(bar->gameObject())->Place({0.5f, 0.5f}, {150, 0}, {120, 10});
+  Tween::MoveFrom(bar->gameObject(), Axes::X(-300),
+                  {.time = 1.2f, .ease = Ease::InOutSine, .loop = TweenOptions::LoopType::PingPong, .local = true,
+                   .ignoreTimeScale = true, .relative = true});
   MakeLabel("LoadingText", root, "Loading...", UiSkin::kSmallSize, {0.5f, 0}, {0, 110}, {420, 30}, UiSkin::kTextDim);
   return canvas->gameObject();
 }
