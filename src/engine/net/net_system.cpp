@@ -27,6 +27,7 @@ struct NetSystem::Transfer {
   long responseCode = 0;
   std::string body;
   bool tooLarge = false;
+  bool local = false;  // a file: address
 };
 
 namespace {
@@ -69,6 +70,7 @@ void NetSystem::Start(const std::shared_ptr<WebRequest>& request) {
     t->error = "only http, https and file addresses are fetched";
     t->finished = true;
   } else {
+    t->local = t->url.size() >= 5 && (t->url.compare(0, 5, "file:") == 0 || t->url.compare(0, 5, "FILE:") == 0);
     Transfer* raw = t.get();
     t->thread = std::thread([raw] {
       Run(*raw);
@@ -159,6 +161,9 @@ void NetSystem::OnFrameStart() {
   // Collect first, then hand over: a routine resumed later may start a request, which appends.
   std::vector<std::unique_ptr<Transfer>> ready;
   for (auto& t : transfers_) {
+    // A local file is read by the next frame, however busy the machine: runs on bundled
+    // documents then go the same way every time.
+    if (t->local && t->thread.joinable()) t->thread.join();
     if (t->finished.load(std::memory_order_acquire)) ready.push_back(std::move(t));
   }
   std::erase(transfers_, nullptr);

@@ -1,6 +1,7 @@
 // NetSystem: runs web requests on background threads with libcurl and hands every finished
-// result to its request at the start of a frame, on the main thread. The running engine owns
-// it (made on first use); at shutdown it aborts what is still running and waits for it.
+// result to its request at the start of a frame, on the main thread (a local file by the next
+// frame start, so runs on bundled files repeat exactly). The running engine owns it (made on
+// first use); at shutdown it aborts what is still running and waits for it.
 #pragma once
 
 #include <memory>
