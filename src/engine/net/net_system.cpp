@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -46,6 +47,9 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* t = static_cast<NetSystem::Transfer*>(user);
   return t->abort->requested.load() ? 1 : 0;
 }
+
+constexpr std::chrono::milliseconds kLocalWait{500};
+constexpr std::chrono::milliseconds kShutdownWait{2000};
 
 void InitCurlOnce() {
   static std::once_flag once;
@@ -162,8 +166,14 @@ void NetSystem::OnFrameStart() {
   std::vector<std::unique_ptr<Transfer>> ready;
   for (auto& t : transfers_) {
     // A local file is read by the next frame, however busy the machine: runs on bundled
-    // documents then go the same way every time.
-    if (t->local && t->thread.joinable()) t->thread.join();
+    // documents then go the same way every time. A file that never ends (a pipe) is left to
+    // the background after a short wait instead of holding the frame.
+    if (t->local) {
+      const auto end = std::chrono::steady_clock::now() + kLocalWait;
+      while (!t->finished.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      t->local = false;
+    }
     if (t->finished.load(std::memory_order_acquire)) ready.push_back(std::move(t));
   }
   std::erase(transfers_, nullptr);
@@ -174,8 +184,19 @@ int NetSystem::pending() const { return static_cast<int>(transfers_.size()); }
 
 void NetSystem::JoinAll() {
   for (auto& t : transfers_) t->abort->requested = true;
+  // curl notices the abort within its progress calls; only a read stuck in the system (a
+  // pipe nobody writes) outlasts the wait, and is left behind rather than holding the quit.
+  const auto end = std::chrono::steady_clock::now() + kShutdownWait;
   for (auto& t : transfers_) {
-    if (t->thread.joinable()) t->thread.join();
+    while (!t->finished.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (t->finished.load(std::memory_order_acquire)) {
+      if (t->thread.joinable()) t->thread.join();
+    } else {
+      Log::Warning(Str("A web request for '", t->url, "' did not stop; it is left running."));
+      t->thread.detach();
+      (void)t.release();  // the detached thread still writes into it
+    }
   }
   transfers_.clear();
 }

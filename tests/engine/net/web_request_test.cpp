@@ -7,6 +7,9 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/core/resources.h"
 #include "engine/net/net_system.h"
 #include "engine/net/picture_header.h"
@@ -137,6 +140,25 @@ TEST_F(WebRequestTest, FileAddressesReadBundledFilesWithEscapedPaths) {
   EXPECT_EQ(request->result(), WebRequest::Result::Success) << request->error();
   EXPECT_EQ(request->text(), "<a/>");
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(WebRequestTest, ALocalFileArrivesByTheNextFrameAndAPipeDoesNotHoldIt) {
+  auto file = WebRequest::Get(WebRequest::FileUrl(Resources::AssetPath("remote/ads2018/allcomman.xml")));
+  Frames(1);
+  EXPECT_TRUE(file->IsDone());
+  EXPECT_EQ(file->result(), WebRequest::Result::Success);
+
+  const auto fifo = std::filesystem::temp_directory_path() / ("dm_net_fifo_" + std::to_string(::getpid()));
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto pipe = WebRequest::Get(WebRequest::FileUrl(fifo));
+  const auto start = std::chrono::steady_clock::now();
+  Frames(3);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+  EXPECT_FALSE(pipe->IsDone());
+  // A writer lets the blocked read end, so shutdown can collect the transfer.
+  { std::ofstream(fifo) << "<a/>"; }
+  ASSERT_TRUE(WaitFor(pipe));
+  std::filesystem::remove(fifo);
 }
 
 TEST_F(WebRequestTest, RelativeAddressesResolveAgainstTheirDocument) {
