@@ -29,13 +29,12 @@ class WheelSolver {
   // Per wheel of the body being solved; any number of wheels.
   struct Mount {
     WheelState* state = nullptr;
-    Vector3 local{0};  // contact-frame origin relative to the centre of mass, body axes
-    Vector3 origin{0}, up{0};
+    Vector3 origin{0}, up{0};  // ray start (fully compressed centre) and suspension axis, world
     Quaternion rotation{1, 0, 0, 0};
     float rawCompression = 0;
   };
   std::vector<Mount> mounts_;
-  std::vector<Vector3> locals_;
+  std::vector<Vector3> locals_;  // mounts relative to the centre of mass, body axes
   std::vector<float> sprung_;
   std::vector<WheelGroundQuery::Ray> rays_;
   std::vector<WheelGroundQuery::Hit> hits_;
