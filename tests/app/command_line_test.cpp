@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -157,14 +156,21 @@ TEST_F(SettingsFromTheCommandLine, APairWithoutAKeyIsRefused) {
 
 // The list of known keys follows the code: a key some source reads and the list lacks
 // would draw a false warning.
+// (A plain search: std::regex draws a false warning from the sanitizer build.)
 TEST(SettingsKeys, EveryKeyTheSourcesReadIsKnown) {
-  const std::regex read(R"(Settings::(?:GetString|GetInt|GetFloat|GetBool|Raw)\("([a-z0-9_]+)\")");
   std::set<std::string> seen;
   for (const auto& entry : fs::recursive_directory_iterator(fs::path(DUSTMARK_SOURCE_DIR) / "src")) {
     if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
     std::ifstream in(entry.path());
     const std::string text((std::istreambuf_iterator<char>(in)), {});
-    for (std::sregex_iterator it(text.begin(), text.end(), read), end; it != end; ++it) seen.insert((*it)[1]);
+    for (const char* read : {"Settings::GetString(\"", "Settings::GetInt(\"", "Settings::GetFloat(\"",
+                             "Settings::GetBool(\"", "Settings::Raw(\""}) {
+      const std::string needle = read;
+      for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) {
+        const size_t start = at + needle.size();
+        seen.insert(text.substr(start, text.find('"', start) - start));
+      }
+    }
   }
   EXPECT_GE(seen.size(), 10u) << "the pattern no longer finds the reads";
   for (const std::string& key : seen) EXPECT_TRUE(Settings::IsKnownKey(key)) << key;
