@@ -3,7 +3,8 @@
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${DUSTMARK_BUILD_DIR:-$root/build}"
-"$root/scripts/build.sh" || { echo "build failed"; exit 1; }
+# Warnings are errors here: the tree stays free of them.
+DUSTMARK_WERROR=ON "$root/scripts/build.sh" || { echo "build failed"; exit 1; }
 log="$build/ctest-last.log"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 "$@" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
