@@ -29,18 +29,24 @@ struct Gather : btBroadphaseAabbCallback {
   std::vector<btCollisionObject*>& out;
 };
 
-// A mesh's triangles inside the query box, in the mesh's own frame.
+// A mesh's triangles inside the query box, in the mesh's own frame, read straight from the
+// arrays the mesh was built from: Bullet's own walk locks and unlocks them per triangle.
 template <typename Triangle>
-struct CollectTriangles : btTriangleCallback {
-  explicit CollectTriangles(std::vector<Triangle>& out) : out(out) {}
-  void processTriangle(btVector3* t, int, int) override {
-    Triangle tri{t[0], t[1], t[2], (t[1] - t[0]).cross(t[2] - t[0]), t[0], t[0]};
-    tri.lo.setMin(t[1]);
-    tri.lo.setMin(t[2]);
-    tri.hi.setMax(t[1]);
-    tri.hi.setMax(t[2]);
+struct CollectTriangles : btNodeOverlapCallback {
+  CollectTriangles(const ShapeHolder& mesh, std::vector<Triangle>& out) : mesh(mesh), out(out) {}
+  void processNode(int, int triangle) override {
+    const int* index = &mesh.indices[static_cast<size_t>(triangle) * 3];
+    const btVector3& a = mesh.vertices[static_cast<size_t>(index[0])];
+    const btVector3& b = mesh.vertices[static_cast<size_t>(index[1])];
+    const btVector3& c = mesh.vertices[static_cast<size_t>(index[2])];
+    Triangle tri{a, b, c, (b - a).cross(c - a), a, a};
+    tri.lo.setMin(b);
+    tri.lo.setMin(c);
+    tri.hi.setMax(b);
+    tri.hi.setMax(c);
     out.push_back(tri);
   }
+  const ShapeHolder& mesh;
   std::vector<Triangle>& out;
 };
 
@@ -101,8 +107,14 @@ void WheelGroundQuery::CastAgainstMesh(btCollisionObject* object, const std::vec
     }
   }
   triangles_.clear();
-  CollectTriangles<Triangle> collect(triangles_);
-  static_cast<btConcaveShape*>(object->getCollisionShape())->processAllTriangles(&collect, lo, hi);
+  auto* shape = static_cast<btBvhTriangleMeshShape*>(object->getCollisionShape());
+  const ShapeHolder* holder = tag->collider ? tag->collider->shape.get() : nullptr;
+  if (!holder || holder->indices.empty() || !shape->getOptimizedBvh()) {
+    CastAgainstShape(object, rays, up, hits);
+    return;
+  }
+  CollectTriangles<Triangle> collect(*holder, triangles_);
+  shape->getOptimizedBvh()->reportAabbOverlappingNodex(&collect, lo, hi);
   if (triangles_.empty()) return;
   const btVector3 upBt = ToBt(up);
 
@@ -115,7 +127,7 @@ void WheelGroundQuery::CastAgainstMesh(btCollisionObject* object, const std::vec
     rayLo.setMin(to);
     rayHi.setMax(to);
     float closest = best.found ? best.fraction : 1.0f;
-    btVector3 closestNormal;
+    btVector3 closestNormal(0, 0, 0);
     bool hit = false;
     // Bullet's own ray-triangle test (both faces, a small edge tolerance), so a wheel reads
     // the same ground as a scene ray does.
