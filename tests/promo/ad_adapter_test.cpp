@@ -81,6 +81,22 @@ TEST_F(AdAdapter, InterstitialsFollowThePriorityAndFallBackToTheOtherNetwork) {
   EXPECT_TRUE(a.Net3InterReady);
 }
 
+TEST_F(AdAdapter, ARewardedVideoFallsBackToNetworkTwoWhenNetworkThreeHasNone) {
+  GameObject::Create("Menu")->AddComponent<MenuManager>();
+  admanager& a = MakeAdapter(false);  // network 3 first
+  a.Net3RewardedReady = false;        // as after a failed load
+  AdSimulation::Get().settings().failNet3 = true;
+  Log::ClearHistory();
+  a.ShowRewardedVideAdGeneric(0);
+  ASSERT_TRUE(AdOverlay::instance->showing());
+  EXPECT_TRUE(Log::Contains("Video Loading")) << "network 2's rewarded ad opened";
+  Simulate(0.6);
+  EXPECT_TRUE(Log::Contains("Error loading Ad Unit Rewarded_Android")) << "network 3 was asked to load again";
+  WatchToTheEnd();
+  EXPECT_EQ(PlayerData::currency, 1000);
+  EXPECT_TRUE(Log::Contains("Video Closed"));
+}
+
 TEST_F(AdAdapter, BothPriorityFlagsOffShowNothingButKeepTheRewardKind) {
   admanager& a = MakeAdapter(true);
   a.Net2PriorityInter = a.Net3PriorityInter = a.Net2PriorityRewarded = a.Net3PriorityRewarded = false;
