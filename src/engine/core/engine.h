@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/engine_system.h"
@@ -39,7 +40,7 @@ class Engine {
   // Starts a fresh engine (clock, objects, routines, delayed calls); scene registrations stay.
   static Engine& Init(const EngineConfig& config = {});
   // Destroys every object (OnDisable, OnDestroy), tells the systems (OnShutdown), then
-  // destroys them, newest first, and clears the clock.
+  // destroys them, newest first. The next Init starts the clock again.
   static void Shutdown();
   // The running engine. With none running this is a programming error: it logs what to do
   // and throws std::logic_error (it never starts an engine of its own).
@@ -56,6 +57,7 @@ class Engine {
   // The engine's T, or null when it has none yet; never makes one.
   template <class T>
   T* FindSystem() const {
+    static_assert(std::is_base_of_v<EngineSystem, T>, "a system is an EngineSystem");
     const std::size_t slot = detail::SystemSlot<T>();
     return slot < owned_.size() ? static_cast<T*>(owned_[slot].get()) : nullptr;
   }
