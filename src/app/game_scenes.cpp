@@ -4,6 +4,7 @@
 
 #include "app/headless_runner.h"
 
+#include "content/menu/menu_scene.h"
 #include "content/promo/first_scene.h"
 #include "content/track/race_scene_setup.h"
 #include "content/track/race_scenes.h"
@@ -19,9 +20,9 @@ void RegisterGameScenes() {
     Log::Info("First scene started.");
     content::BuildFirstScene();
   });
-  // The menu's own pages come with the menu; its promotional parts are here already.
   SceneManager::Register("Menu", 1, [] {
     Log::Info("Menu scene started.");
+    content::BuildMenuScene();
     content::BuildMenuPromoPages();
   });
   // A stop request (Ctrl-C, SIGTERM) ends a track load in progress.

@@ -45,15 +45,22 @@ void MenuManager::CustomizePagePart() {
 void MenuManager::RefreshItemPrices() {
   const MenuVehicle* v = CurrentVehicle();
   if (!v) return;
-  auto label = [&](const CustomizeItem& item, TruckLooks::Kind kind) {
+  const TruckLooks fitted = TruckLooks::Load(v->resourceName);
+  auto label = [&](const CustomizeItem& item, TruckLooks::Kind kind, int inCart) {
     if (!item.priceText) return;
-    const bool owned = TruckLooks::Owns(v->resourceName, kind, item.ID);
-    const bool fitted = TruckLooks::Load(v->resourceName).Get(kind) == item.ID;
-    item.priceText->SetText(fitted ? "FITTED" : owned ? "OWNED" : BalanceText(item.price));
+    std::string text = BalanceText(item.price);
+    if (item.ID == inCart) {
+      text = "IN CART";
+    } else if (fitted.Get(kind) == item.ID) {
+      text = "FITTED";
+    } else if (TruckLooks::Owns(v->resourceName, kind, item.ID)) {
+      text = "OWNED";
+    }
+    item.priceText->SetText(text);
   };
-  for (const VisualUpgrade& item : bodyColors) label(item, TruckLooks::Kind::BodyColor);
-  for (const VisualUpgrade& item : rimColors) label(item, TruckLooks::Kind::Rims);
-  for (const PerformanceUpgrade& item : performance) label(item, TruckLooks::Kind::Upgrade);
+  for (const VisualUpgrade& item : bodyColors) label(item, TruckLooks::Kind::BodyColor, selectedColorID);
+  for (const VisualUpgrade& item : rimColors) label(item, TruckLooks::Kind::Rims, selectedRimID);
+  for (const PerformanceUpgrade& item : performance) label(item, TruckLooks::Kind::Upgrade, selectedUpgradeID);
 }
 
 void MenuManager::RevertCustomizationChanges() {

@@ -3,6 +3,7 @@
 # -DGAME -DSCENARIO -DDATA_DIR -DEXPECT_EXIT [-DEXPECT_OUTPUT=regex]
 # [-DWINDOW=ON: in a window on SDL's offscreen driver instead of headless]
 # [-DEXPECT_PICTURES=a.png,b.png: screenshots the run must write, each a different picture]
+# [-DGAME_START=ON: start on the game's own first scene instead of the built-in test scene]
 cmake_minimum_required(VERSION 3.16)  # if(IN_LIST)
 file(REMOVE_RECURSE "${DATA_DIR}")
 file(MAKE_DIRECTORY "${DATA_DIR}")
@@ -11,8 +12,12 @@ if(WINDOW)
 else()
   set(run "${GAME}" --headless)
 endif()
+set(start --set scenario_test_scene=true)
+if(GAME_START)
+  set(start "")
+endif()
 execute_process(
-  COMMAND ${run} --data-dir "${DATA_DIR}" --set scenario_test_scene=true --scenario "${SCENARIO}"
+  COMMAND ${run} --data-dir "${DATA_DIR}" ${start} --scenario "${SCENARIO}"
   WORKING_DIRECTORY "${DATA_DIR}"
   RESULT_VARIABLE code
   OUTPUT_VARIABLE out

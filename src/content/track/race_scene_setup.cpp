@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "content/levels/level_table.h"
+#include "content/menu/truck_catalogue.h"
 #include "content/sound/game_sounds.h"
 #include "content/track/track_scene_builder.h"
 #include "content/truck/truck_builder.h"
@@ -19,6 +20,7 @@
 #include "engine/render/text_mesh.h"
 #include "frontend/menu_manager.h"
 #include "frontend/pref_keys.h"
+#include "frontend/truck_looks.h"
 #include "game/game_names.h"
 #include "hud/race_ui.h"
 #include "race/data_loader.h"
@@ -43,7 +45,11 @@ GameObject* VehicleTemplate(const TruckSettings& truck, bool player) {
   TruckBuildOptions options;
   options.player = player;
   options.controllable = false;
-  GameObject* root = BuildTruck(truck, Vector3(0), Quat::identity, options).root;
+  // The player's truck wears what was bought for it in the menu: paint, rims and kit.
+  const TruckLooks looks = player ? TruckLooks::Load(truck.resourceName) : TruckLooks{};
+  const TruckParts parts = BuildTruck(WithKit(truck, looks.upgrade), Vector3(0), Quat::identity, options);
+  if (player) ApplyLooks(parts, truck, looks);
+  GameObject* root = parts.root;
   root->SetActive(false);
   auto* stats = root->AddComponent<Statistics>();
   stats->racerDetails.vehicleName = truck.displayName;

@@ -41,24 +41,6 @@ MaterialPtr Lit(const Color& c, const std::string& name) {
   return m;
 }
 
-// The livery: the body colour with a darker band and a pale pin stripe, so a swapped texture
-// on the customisation page is easy to see.
-TexturePtr Livery(const Color& base) {
-  const int w = 64, h = 64;
-  std::vector<std::uint8_t> px(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      Color c = base;
-      if (y > 26 && y < 38) c = Color::Lerp(base, Color::Black(), 0.35f);
-      if (y == 24 || y == 25) c = Color::Lerp(base, Color::White(), 0.7f);
-      std::uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-      p[0] = static_cast<std::uint8_t>(c.r * 255), p[1] = static_cast<std::uint8_t>(c.g * 255);
-      p[2] = static_cast<std::uint8_t>(c.b * 255), p[3] = 255;
-    }
-  }
-  return Texture::FromPixels(w, h, std::move(px));
-}
-
 ParticleSystem* Smoke(GameObject* go) {
   auto* ps = go->AddComponent<ParticleSystem>();
   ps->playOnAwake = true;
@@ -97,6 +79,24 @@ ParticleSystem* Flame(GameObject* go) {
 
 }  // namespace
 
+// The livery: the body colour with a darker band and a pale pin stripe, so a swapped texture
+// on the customisation page is easy to see.
+TexturePtr MakeLivery(const Color& base) {
+  const int w = 64, h = 64;
+  std::vector<std::uint8_t> px(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      Color c = base;
+      if (y > 26 && y < 38) c = Color::Lerp(base, Color::Black(), 0.35f);
+      if (y == 24 || y == 25) c = Color::Lerp(base, Color::White(), 0.7f);
+      std::uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = static_cast<std::uint8_t>(c.r * 255), p[1] = static_cast<std::uint8_t>(c.g * 255);
+      p[2] = static_cast<std::uint8_t>(c.b * 255), p[3] = 255;
+    }
+  }
+  return Texture::FromPixels(w, h, std::move(px));
+}
+
 float WheelMountHeight(const TruckSettings& truck) { return truck.wheelRadius + kTravel * 0.5f; }
 
 TruckParts BuildTruck(const TruckSettings& truck, const Vector3& position, const Quaternion& rotation,
@@ -115,7 +115,7 @@ TruckParts BuildTruck(const TruckSettings& truck, const Vector3& position, const
 
   // Looks: body paint takes the livery texture, rims their own material.
   out.bodyMaterial = Lit(Color::White(), truck.resourceName + "Body");
-  out.bodyMaterial->mainTexture = Livery(truck.bodyColor);
+  out.bodyMaterial->mainTexture = MakeLivery(truck.bodyColor);
   out.bodyMaterial->vertexColors = false;
   out.rimMaterial = Lit(truck.rimColor, truck.resourceName + "Rims");
   out.rimMaterial->vertexColors = false;

@@ -36,6 +36,9 @@ struct TruckParts {
 TruckParts BuildTruck(const TruckSettings& truck, const Vector3& position, const Quaternion& rotation,
                       const TruckBuildOptions& options = {});
 
+// The body's livery texture in BASE colour: a darker band and a pale pin stripe.
+TexturePtr MakeLivery(const Color& base);
+
 // Height of the fully compressed wheel centre above the truck's origin (m).
 float WheelMountHeight(const TruckSettings& truck);
 

@@ -1,0 +1,147 @@
+// The menu scene as built from the tables: every field of the controller filled with an object
+// named after it, the showroom trucks wearing their stored looks, the catalogue's effect on a
+// truck's figures, and the track previews.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/menu/menu_scene.h"
+#include "content/menu/track_preview.h"
+#include "content/menu/truck_catalogue.h"
+#include "engine/core/game_object.h"
+#include "engine/prefs/prefs.h"
+#include "engine_fixture.h"
+#include "frontend/menu_manager.h"
+#include "frontend/truck_looks.h"
+
+namespace dm::test {
+namespace {
+
+class MenuSceneTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Prefs::Close();
+    Prefs::DeleteAll();
+  }
+  void TearDown() override {
+    Prefs::DeleteAll();
+    EngineTest::TearDown();
+  }
+};
+
+template <class T>
+std::string NameOf(const Ref<T>& ref) {
+  if (!ref) return "<missing>";
+  if constexpr (std::is_same_v<T, GameObject>) {
+    return ref->name();
+  } else {
+    return ref->gameObject()->name();
+  }
+}
+
+TEST_F(MenuSceneTest, EveryWidgetTheControllerHoldsIsThereAndNamedAfterItsField) {
+  content::BuildMenuScene();
+  Frames(1);
+  ASSERT_TRUE(MenuManager::mee);
+  MenuManager& m = *MenuManager::mee.Get();
+  const std::pair<std::string, std::string> named[] = {
+      {NameOf(m.mainPanel), "mainPanel"},       {NameOf(m.vehicleSelectPanel), "vehicleSelectPanel"},
+      {NameOf(m.trackSelectPanel), "trackSelectPanel"}, {NameOf(m.customizePanel), "customizePanel"},
+      {NameOf(m.settingsPanel), "settingsPanel"}, {NameOf(m.loadingPanel), "loadingPanel"},
+      {NameOf(m.promptPanel), "promptPanel"},   {NameOf(m.vehicleStats), "vehicleStats"},
+      {NameOf(m.particle), "particle"},         {NameOf(m.QuickLock), "QuickLock"},
+      {NameOf(m.MainMenuCamera), "MainMenuCamera"}, {NameOf(m.SecondCamera), "SecondCamera"},
+      {NameOf(m.playerCurrency), "playerCurrency"}, {NameOf(m.LS_Currency), "LS_Currency"},
+      {NameOf(m.Settings_Currency), "Settings_Currency"}, {NameOf(m.menuState), "menuState"},
+      {NameOf(m.loadingBar), "loadingBar"},     {NameOf(m.promptTitle), "promptTitle"},
+      {NameOf(m.promptText), "promptText"},     {NameOf(m.accept), "accept"},
+      {NameOf(m.cancel), "cancel"},             {NameOf(m.itemPrice), "itemPrice"},
+      {NameOf(m.locked), "locked"},             {NameOf(m.cart), "cart"},
+      {NameOf(m.nextArrow), "nextArrow"},       {NameOf(m.prevArrow), "prevArrow"},
+      {NameOf(m.screenFade), "screenFade"},     {NameOf(m.trackImage), "trackImage"},
+      {NameOf(m.trackName), "trackName"},       {NameOf(m.raceType), "raceType"},
+      {NameOf(m.lapCount), "lapCount"},         {NameOf(m.aiCount), "aiCount"},
+      {NameOf(m.Levelrewardtxt), "Levelrewardtxt"}, {NameOf(m.bestTime), "bestTime"},
+      {NameOf(m.trackLength), "trackLength"},   {NameOf(m.buyTrackButton), "buyTrackButton"},
+      {NameOf(m.vehicleName), "vehicleName"},   {NameOf(m.buyVehicleButton), "buyVehicleButton"},
+      {NameOf(m.customizeButton), "customizeButton"}, {NameOf(m.speed), "speed"},
+      {NameOf(m.accel), "accel"},               {NameOf(m.handling), "handling"},
+      {NameOf(m.braking), "braking"},           {NameOf(m.DummyVehicleNameText), "DummyVehicleNameText"},
+      {NameOf(m.apply), "apply"},               {NameOf(m.buy), "buy"},
+      {NameOf(m.colorsPanel), "colorsPanel"},   {NameOf(m.playerName), "playerName"},
+      {NameOf(m.masterVolume), "masterVolume"}, {NameOf(m.graphicLevel), "graphicLevel"},
+      {NameOf(m.mobileTouchSteer), "mobileTouchSteer"}, {NameOf(m.mobileTiltSteer), "mobileTiltSteer"},
+      {NameOf(m.mobileAutoAcceleration), "mobileAutoAcceleration"},
+      {NameOf(m.mobileSteeringWheel), "mobileSteeringWheel"},
+  };
+  for (const auto& [actual, field] : named) EXPECT_EQ(actual, field);
+  // Buttons are named after the operations they call (those of the main page are shown).
+  for (const char* op : {"VehicleSelect", "quickrace", "ShowRewarded", "MoreGames", "Achievments", "LeaderBoard",
+                         "Settings"}) {
+    EXPECT_NE(GameObject::Find(op), nullptr) << op;
+  }
+  ASSERT_EQ(m.menuVehicles.size(), 6u);
+  ASSERT_EQ(m.menuTracks.size(), 30u);
+  for (const MenuTrack& t : m.menuTracks) EXPECT_TRUE(t.image) << t.sceneName;
+  EXPECT_EQ(m.Specs.size(), 6u);
+  EXPECT_EQ(m.bodyColors.size(), content::PaintChoices().size());
+  EXPECT_EQ(m.state, MenuManager::State::Main);
+  EXPECT_TRUE(m.menuVehicles[0].vehicle->activeSelf());
+}
+
+TEST_F(MenuSceneTest, TheShowroomTrucksWearTheirStoredPaintAndRims) {
+  TruckLooks looks;
+  looks.bodyColor = 2;  // Lava Red
+  looks.rims = 1;       // Chrome
+  looks.Save("Roadrunner");
+  content::BuildMenuScene();
+  Frames(1);
+  const MenuVehicle& v = MenuManager::mee->menuVehicles[1];
+  ASSERT_EQ(v.resourceName, "Roadrunner");
+  ASSERT_TRUE(v.vehicleBody && v.vehicleBody->mainTexture);
+  const Color paint = v.vehicleBody->mainTexture->GetPixel(2, 2);
+  EXPECT_NEAR(paint.r, 204 / 255.0f, 0.02f);
+  EXPECT_NEAR(paint.g, 44 / 255.0f, 0.02f);
+  ASSERT_TRUE(v.VehicleRims->mainTexture);
+  EXPECT_GT(v.VehicleRims->mainTexture->GetPixel(1, 2).b, 0.7f);
+}
+
+TEST_F(MenuSceneTest, AKitRaisesTheFiguresItNamesAndTheBarsFollow) {
+  content::TruckSettings truck;
+  truck.engineTorque = 1000;
+  truck.topSpeed = 100;
+  const content::TruckSettings race = content::WithKit(truck, 3);
+  EXPECT_FLOAT_EQ(race.engineTorque, 1250);
+  EXPECT_FLOAT_EQ(race.topSpeed, 112);
+  EXPECT_FLOAT_EQ(content::WithKit(truck, 0).engineTorque, 1000);
+  EXPECT_FLOAT_EQ(content::WithKit(truck, 99).engineTorque, 1000);  // an unknown kit fits nothing
+  EXPECT_GT(content::ComputeShowroomStats(race).speed, content::ComputeShowroomStats(truck).speed);
+}
+
+TEST_F(MenuSceneTest, ATrackPreviewDrawsTheLapWithItsStartLine) {
+  content::TrackLayout layout;
+  layout.name = "Square";
+  layout.points = {{-200, 0, -100}, {200, 0, -100}, {200, 0, 100}, {-200, 0, 100}};
+  const TexturePtr picture = content::DrawTrackPreview(layout, 256, 144);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width(), 256);
+  // The middle of the lap is open ground; somewhere along the lap the picture is road, and the
+  // start line shows both black and white squares.
+  const Color middle = picture->GetPixel(128, 72);
+  int differing = 0, black = 0, white = 0;
+  for (int y = 0; y < 144; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      const Color c = picture->GetPixel(x, y);
+      differing += std::abs(c.r - middle.r) + std::abs(c.g - middle.g) > 0.2f;
+      black += c.r < 0.01f && c.g < 0.01f && c.b < 0.01f;
+      white += c.r > 0.99f && c.g > 0.99f && c.b > 0.99f;
+    }
+  }
+  EXPECT_GT(differing, 500);
+  EXPECT_GT(black, 4);
+  EXPECT_GT(white, 4);
+}
+
+}  // namespace
+}  // namespace dm::test
