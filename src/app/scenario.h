@@ -19,6 +19,7 @@ struct ScenarioCommand {
     WaitUntilText,    // wait-until-text NAME TEXT [TIMEOUT]
     Click,            // click NAME
     Key,              // key NAME [SECONDS]
+    Hold,             // hold NAME SECONDS (the script goes on at once)
     SetPref,          // set-pref int|float|string KEY VALUE
     ExpectPref,       // expect-pref KEY VALUE, expect-pref KEY >= N, expect-pref KEY <= N
     ExpectText,       // expect-text NAME TEXT
@@ -29,6 +30,9 @@ struct ScenarioCommand {
     Call,             // call NAME OPERATION
     Autopilot,        // autopilot on|off
     Screenshot,       // screenshot FILE
+    NotePose,         // note-pose NAME
+    ExpectMoved,      // expect-moved NAME METRES
+    ExpectTurned,     // expect-turned NAME DEGREES
   };
   enum class PrefType { Int, Float, String };
   // How expect-pref compares: the exact value, or a bound on an int or float.
@@ -42,7 +46,7 @@ struct ScenarioCommand {
   PrefType prefType = PrefType::String;
   Compare compare = Compare::Equal;
   double seconds = 0;  // wait, key hold (0: one frame), wait-until-* timeout
-  double number = 0;   // expect-time-scale's scale, expect-pref's bound
+  double number = 0;   // expect-time-scale's scale, expect-pref's bound, expect-moved's metres, expect-turned's degrees
   long frames = 0;     // wait-frames
   bool flag = false;   // expect-active, autopilot on
 };

@@ -15,6 +15,7 @@
 #include "engine/input/input.h"
 #include "engine/input/key_code.h"
 #include "engine/input/scripted_input.h"
+#include "engine/math/maths.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/event_system.h"
@@ -72,6 +73,14 @@ TextLookup FindText(const std::string& name) {
   }
   if (!text) return {nullptr, Str("'", name, "' has no Text widget")};
   return {text, ""};
+}
+
+// The active object named NAME, else the active object tagged NAME ("Player": the player's truck).
+GameObject* Posed(const std::string& name) {
+  for (GameObject* go : Named(name)) {
+    if (go->activeInHierarchy()) return go;
+  }
+  return GameObject::FindWithTag(name);
 }
 
 // Whether some object named NAME is active in its hierarchy; empty when none is named so.
@@ -234,6 +243,21 @@ std::optional<std::string> ScenarioCommands::Screenshot(const ScenarioCommand& c
   return std::nullopt;
 }
 
+std::optional<std::string> ScenarioCommands::ExpectPose(const ScenarioCommand& c) {
+  auto noted = notedPoses_.find(c.name);
+  if (noted == notedPoses_.end()) return Str("no note-pose ", c.name, " came before");
+  GameObject* go = Posed(c.name);
+  if (!go) return Str("no active object named or tagged '", c.name, "'");
+  if (c.kind == Kind::ExpectMoved) {
+    const double moved = Vec3::Distance(go->transform()->position(), noted->second.first);
+    if (moved >= c.number) return std::nullopt;
+    return Str("'", c.name, "' moved ", moved, " m since note-pose, expected at least ", c.number);
+  }
+  const double turned = std::fabs(Maths::DeltaAngle(noted->second.second, go->transform()->eulerAngles().y));
+  if (turned >= c.number) return std::nullopt;
+  return Str("'", c.name, "' turned ", turned, " degrees since note-pose, expected at least ", c.number);
+}
+
 std::optional<std::string> ScenarioCommands::Execute(const ScenarioCommand& c) {
   switch (c.kind) {
     case Kind::Wait: {
@@ -270,6 +294,18 @@ std::optional<std::string> ScenarioCommands::Execute(const ScenarioCommand& c) {
       if (!Step()) return std::string("the window was closed");
       return StepWhile([key] { return Input::GetKey(key); });
     }
+    case Kind::Hold:
+      ScriptedInput::Hold(*KeyCodeFromName(c.name), static_cast<float>(c.seconds));
+      return std::nullopt;
+    case Kind::NotePose: {
+      GameObject* go = Posed(c.name);
+      if (!go) return Str("no active object named or tagged '", c.name, "'");
+      notedPoses_[c.name] = {go->transform()->position(), go->transform()->eulerAngles().y};
+      return std::nullopt;
+    }
+    case Kind::ExpectMoved:
+    case Kind::ExpectTurned:
+      return ExpectPose(c);
     case Kind::SetPref:
       return SetPref(c);
     case Kind::ExpectPref:

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <utility>
 #include <optional>
 #include <string>
 
 #include "app/scenario.h"
+#include "engine/math/vector.h"
 
 namespace dm::app {
 
@@ -29,8 +32,12 @@ class ScenarioCommands {
   std::optional<std::string> WaitUntil(const ScenarioCommand& c);
   std::optional<std::string> Screenshot(const ScenarioCommand& c);
 
+  std::optional<std::string> ExpectPose(const ScenarioCommand& c);
+
   ScenarioFrame frame_;
   bool closed_ = false;  // the frame function said the run is over
+  // What note-pose saw, by name: where the object stood and its heading (degrees).
+  std::map<std::string, std::pair<Vector3, float>> notedPoses_;
 };
 
 }  // namespace dm::app

@@ -91,6 +91,7 @@ constexpr Grammar kGrammar[] = {
     {"wait-until-text", Kind::WaitUntilText, 2, 3, "wait-until-text NAME TEXT [TIMEOUT] (quote a text with blanks)"},
     {"click", Kind::Click, 1, 1, "click NAME"},
     {"key", Kind::Key, 1, 2, "key NAME [SECONDS]"},
+    {"hold", Kind::Hold, 2, 2, "hold NAME SECONDS"},
     {"set-pref", Kind::SetPref, 3, kRest, "set-pref int|float|string KEY VALUE"},
     {"expect-pref", Kind::ExpectPref, 2, kRest, "expect-pref KEY VALUE, or KEY >= N, or KEY <= N"},
     {"expect-text", Kind::ExpectText, 2, kRest, "expect-text NAME TEXT"},
@@ -101,6 +102,9 @@ constexpr Grammar kGrammar[] = {
     {"call", Kind::Call, 2, 2, "call NAME OPERATION"},
     {"autopilot", Kind::Autopilot, 1, 1, "autopilot on|off"},
     {"screenshot", Kind::Screenshot, 1, 1, "screenshot FILE"},
+    {"note-pose", Kind::NotePose, 1, 1, "note-pose NAME"},
+    {"expect-moved", Kind::ExpectMoved, 2, 2, "expect-moved NAME METRES"},
+    {"expect-turned", Kind::ExpectTurned, 2, 2, "expect-turned NAME DEGREES"},
 };
 
 std::string KnownCommands() {
@@ -205,8 +209,27 @@ std::optional<std::string> ParseArgs(const Grammar& g, const std::vector<Token>&
       cmd.name = arg(0);
       if (cmd.name.empty()) return std::string("screenshot needs a file name");
       break;
+    case Kind::Hold: {
+      cmd.name = arg(0);
+      if (!KeyCodeFromName(cmd.name)) {
+        return Str("no key named '", cmd.name, "' (use names like space, escape, up, left shift, a, 1, f1)");
+      }
+      auto s = ParseSeconds(arg(1));
+      if (!s || *s <= 0) return Str("'", arg(1), "' is not a number of seconds (more than 0)");
+      cmd.seconds = *s;
+      break;
+    }
+    case Kind::ExpectMoved:
+    case Kind::ExpectTurned: {
+      cmd.name = arg(0);
+      auto bound = ParseSeconds(arg(1));  // the same form: a finite number, 0 or more
+      if (!bound) return Str("'", arg(1), "' is not a distance or an angle (a number, 0 or more)");
+      cmd.number = *bound;
+      break;
+    }
     case Kind::Click:
     case Kind::ExpectScene:
+    case Kind::NotePose:
       cmd.name = arg(0);
       break;
     case Kind::Call:

@@ -13,7 +13,7 @@
 #include "engine/render/particle_system.h"
 #include "physics_fixture.h"
 #include "race/car_controller.h"
-#include "race/child_camera_position.h"
+#include "vehicle/child_camera_position.h"
 #include "race/wheels.h"
 #include "test_world.h"
 

@@ -2,6 +2,7 @@
 # the exit code and output.
 # -DGAME -DSCENARIO -DDATA_DIR -DEXPECT_EXIT [-DEXPECT_OUTPUT=regex]
 # [-DWINDOW=ON: in a window on SDL's offscreen driver instead of headless]
+# [-DSCENE=name: open on that scene instead of the built-in test scene]
 # [-DEXPECT_PICTURES=a.png,b.png: screenshots the run must write, each a different picture]
 # [-DGAME_START=ON: start on the game's own first scene instead of the built-in test scene]
 cmake_minimum_required(VERSION 3.16)  # if(IN_LIST)
@@ -15,6 +16,8 @@ endif()
 set(start --set scenario_test_scene=true)
 if(GAME_START)
   set(start "")
+elseif(SCENE)
+  set(start --scene "${SCENE}")
 endif()
 execute_process(
   COMMAND ${run} --data-dir "${DATA_DIR}" ${start} --scenario "${SCENARIO}"

@@ -1,5 +1,5 @@
 // Race scene set-up: templates, the level set-up, the director's scene values from the
-// level table, the display, sound and camera partners, and a camera over the grid.
+// level table, the display and sound partners, a camera over the grid, and the driving rig.
 #include "content/track/race_scene_setup.h"
 
 #include <algorithm>
@@ -7,9 +7,9 @@
 #include "content/levels/level_table.h"
 #include "content/menu/truck_catalogue.h"
 #include "content/sound/game_sounds.h"
+#include "content/track/race_driving.h"
 #include "content/track/track_scene_builder.h"
 #include "content/truck/truck_builder.h"
-#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -33,7 +33,6 @@
 #include "race/rank_manager.h"
 #include "race/replay_manager.h"
 #include "race/statistics.h"
-#include "vehicle/camera_manager.h"
 #include "vehicle/player_control.h"
 #include "vehicle/sound_manager.h"
 
@@ -96,17 +95,16 @@ const LevelRow* SceneLevel(const std::vector<LevelRow>& levels, const std::strin
 
 // Ahead of the pole and to one side, looking back down the grid to the level's last slot,
 // short of the start gantry so that nothing stands between it and the trucks.
-void GridCamera(const TrackScene& scene, int racers) {
+Camera* GridCamera(const TrackScene& scene, int racers) {
   Transform* grid = scene.record->SpawnPointObj->transform();
-  if (grid->childCount() == 0) return;
+  if (grid->childCount() == 0) return nullptr;
   Transform* back = grid->GetChild(std::clamp(racers, 1, grid->childCount()) - 1);
   Transform* pole = grid->GetChild(0);
   GameObject* cam = GameObject::Create("Main Camera");
   cam->SetTag("MainCamera");
   cam->transform()->SetPosition(pole->position() + pole->forward() * 9.0f + pole->right() * 6.0f + Vector3(0, 3.5f, 0));
   cam->transform()->LookAt(Vec3::Lerp(pole->position(), back->position(), 0.5f) + Vector3(0, 1.5f, 0));
-  cam->AddComponent<Camera>();
-  cam->AddComponent<AudioListener>();
+  return cam->AddComponent<Camera>();
 }
 
 }  // namespace
@@ -143,7 +141,6 @@ void FillRaceScene(const TrackScene& scene) {
   soundManager->defaultSounds.startRaceSound = LoadGameSound("race_start");
   soundManager->defaultSounds.checkpointSound = LoadGameSound("checkpoint");
   soundManager->defaultSounds.speedTrapSound = LoadGameSound("speed_trap");
-  GameObject::Create("CameraManager")->AddComponent<CameraManager>();
 
   GameObject* main = GameObject::Create("MainContainer");
   main->SetActive(false);
@@ -189,7 +186,8 @@ void FillRaceScene(const TrackScene& scene) {
   levelSetup->MiniCamera = miniCamera;
   levelSetup->skyBoxes.push_back({track->skyColor, track->horizonColor, RenderSettings::skyGroundColor});
 
-  GridCamera(scene, director->totalRacers);
+  FillRaceSounds(*soundManager);
+  BuildRaceDriving(scene, GridCamera(scene, director->totalRacers), miniCamera);
   Log::Info(Str("Race scene ", scene.name, ": ", RaceTypeName(director->_raceType), ", ", director->totalRacers,
                 " racers, ", director->totalLaps, " laps."));
 }

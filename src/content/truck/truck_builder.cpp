@@ -17,7 +17,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
 #include "race/car_controller.h"
-#include "race/child_camera_position.h"
+#include "vehicle/child_camera_position.h"
 #include "race/wheels.h"
 
 namespace dm::content {

@@ -1,0 +1,94 @@
+// Builds the race's on-screen control panels; the mouse works them like a finger.
+#include "content/track/race_controls.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_builder.h"
+#include "vehicle/mobile_control_manager.h"
+#include "vehicle/steering_wheel.h"
+#include "vehicle/ui_button.h"
+
+namespace dm::content {
+namespace {
+
+// Under the race display's canvases, over the 3D view.
+constexpr int kControlsOrder = 5;
+const Color kPad = Color::Bytes(255, 255, 255, 70);
+const Color kPadText = Color::Bytes(255, 255, 255, 220);
+
+using Action = UIButton::ButtonAction;
+
+// A hold pad at ANCHOR of the screen (layout units from it).
+UIButton* Pad(Transform* parent, const std::string& name, const std::string& label, Action action, Vector2 anchor,
+              Vector2 position, Vector2 size) {
+  Image* image = UiBuilder::CreatePanel(name, parent, kPad, size.y * 0.25f);
+  image->GetComponent<RectTransform>()->Place(anchor, position, size);
+  UiBuilder::CreateText("Label", image->transform(), label, 26, Text::Alignment::MiddleCenter, kPadText);
+  auto* pad = image->gameObject()->AddComponent<UIButton>();
+  pad->buttonAction = action;
+  return pad;
+}
+
+// A click button that the control panel connects by its action.
+void ClickButton(Transform* parent, const std::string& name, const std::string& label, Action action, Vector2 position) {
+  Button* button = UiBuilder::CreateButton(name, parent, label, kPad, kPadText);
+  button->GetComponent<RectTransform>()->Place({1, 1}, position, {110, 56});
+  button->gameObject()->AddComponent<UIButton>()->buttonAction = action;
+}
+
+// Throttle, brake, nitro and handbrake on the right: every steering mode has them.
+void PedalPads(Transform* panel, const std::string& suffix) {
+  Pad(panel, "Accelerate" + suffix, "GAS", Action::Accelerate, {1, 0}, {-110, 150}, {150, 180});
+  Pad(panel, "Brake" + suffix, "BRAKE", Action::Brake, {1, 0}, {-280, 110}, {150, 120});
+  Pad(panel, "Nitro" + suffix, "NITRO", Action::Nitro, {1, 0}, {-110, 320}, {150, 100});
+  Pad(panel, "Handbrake" + suffix, "DRIFT", Action::Handbrake, {1, 0}, {-280, 240}, {150, 90});
+}
+
+GameObject* Panel(Transform* parent, const std::string& name) {
+  GameObject* panel = UiBuilder::CreateNode(name, parent);
+  panel->GetComponent<RectTransform>()->Stretch();
+  return panel;
+}
+
+}  // namespace
+
+void BuildRaceControls() {
+  Canvas* canvas = UiBuilder::CreateCanvas("MobileControls", kControlsOrder);
+  GameObject* root = canvas->gameObject();
+  Transform* t = root->transform();
+
+  GameObject* touch = Panel(t, "TouchPanel");
+  Pad(touch->transform(), "SteerLeft", "<", Action::SteerLeft, {0, 0}, {110, 120}, {150, 150});
+  Pad(touch->transform(), "SteerRight", ">", Action::SteerRight, {0, 0}, {280, 120}, {150, 150});
+  PedalPads(touch->transform(), "");
+
+  GameObject* tilt = Panel(t, "TiltPanel");
+  PedalPads(tilt->transform(), "2");
+
+  GameObject* steer = Panel(t, "SteerPanel");
+  Image* wheel = UiBuilder::CreatePanel("SteeringWheel", steer->transform(), kPad, 110);
+  wheel->GetComponent<RectTransform>()->Place({0, 0}, {180, 180}, {260, 260});
+  UiBuilder::CreateText("Label", wheel->transform(), "| WHEEL |", 24, Text::Alignment::MiddleCenter, kPadText);
+  auto* steeringWheel = steer->AddComponent<SteeringWheel>();
+  steeringWheel->UI_Element = wheel->gameObject();
+  wheel->gameObject()->AddComponent<UIButton>()->buttonAction = Action::SteeringWheel;
+  PedalPads(steer->transform(), "3");
+
+  ClickButton(t, "SwitchCamera", "CAM", Action::SwitchCamera, {-70, -110});
+  ClickButton(t, "Respawn", "RESET", Action::Respawn, {-190, -110});
+  ClickButton(t, "Pause", "II", Action::Pause, {-310, -110});
+
+  auto* manager = root->AddComponent<MobileControlManager>();
+  manager->touchPanel = touch;
+  manager->tiltPanel = tilt;
+  manager->SteerPanel = steer;
+  // Until the player's controls pick the stored mode, only the touch buttons show.
+  tilt->SetActive(false);
+  steer->SetActive(false);
+}
+
+}  // namespace dm::content
