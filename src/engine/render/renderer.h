@@ -1,6 +1,6 @@
 // Renderer: the engine system that draws each frame (OnRender): cameras in depth order,
-// opaque then transparent, sky, particles, skid strips, 3D text, image effects, then the UI
-// draw list. Two kinds: OpenGL (needs the window's context) and the null renderer of
+// opaque meshes, the sky behind them, skid strips, then transparent meshes, particles and
+// 3D text, image effects, then the UI draw list. Two kinds: OpenGL (needs the window's context) and the null renderer of
 // headless runs, which plans the same frame when asked (stats, visibility), with no GL.
 #pragma once
 
