@@ -34,6 +34,12 @@ inline constexpr std::string_view kMVehicleIndex = "MVehicleIndex";      // int,
 inline constexpr std::string_view kBestTimePrefix = "BestTime";            // string, formatted
 inline constexpr std::string_view kBestTimeFloatPrefix = "BestTimeFloat";  // float, seconds
 inline constexpr std::string_view kLevelRecordPrefix = "levelss";          // int, levels 0..29
+// A truck's customisation (+ its resourceName): the fitted catalogue IDs (int, 0 the
+// factory's) and the owned ones (int bit masks, bit N for ID N); see truck_looks.h.
+inline constexpr std::string_view kBodyColorPrefix = "BodyColor";
+inline constexpr std::string_view kRimColorPrefix = "RimColor";
+inline constexpr std::string_view kUpgradePrefix = "Upgrade";
+inline constexpr std::string_view kOwnedPrefix = "Owned";  // before one of the three above
 
 // Promotion, game services and decoration.
 inline constexpr std::string_view kSessionCount = "SessionCount";                  // int

@@ -4,14 +4,15 @@
 #include <cstdint>
 
 #include "engine/prefs/prefs.h"
+#include "frontend/pref_keys.h"
 
 namespace dm {
 namespace {
 
-constexpr const char* kKindName[] = {"BodyColor", "RimColor", "Upgrade"};
+constexpr std::string_view kKindName[] = {PrefKeys::kBodyColorPrefix, PrefKeys::kRimColorPrefix, PrefKeys::kUpgradePrefix};
 constexpr int kMaxId = 30;  // the owned sets are 31-bit masks
 
-const char* Name(TruckLooks::Kind kind) { return kKindName[static_cast<int>(kind)]; }
+std::string_view Name(TruckLooks::Kind kind) { return kKindName[static_cast<int>(kind)]; }
 
 }  // namespace
 
@@ -37,7 +38,7 @@ std::string TruckLooks::Key(Kind kind, std::string_view resourceName) {
 }
 
 std::string TruckLooks::OwnedKey(Kind kind, std::string_view resourceName) {
-  return "Owned" + Key(kind, resourceName);
+  return std::string(PrefKeys::kOwnedPrefix) + Key(kind, resourceName);
 }
 
 TruckLooks TruckLooks::Load(std::string_view resourceName) {

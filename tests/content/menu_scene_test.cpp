@@ -3,13 +3,19 @@
 // truck's figures, and the track previews.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "content/menu/menu_scene.h"
+#include "content/promo/first_scene.h"
 #include "content/menu/track_preview.h"
 #include "content/menu/truck_catalogue.h"
 #include "engine/core/game_object.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine_fixture.h"
 #include "frontend/menu_manager.h"
 #include "frontend/truck_looks.h"
@@ -141,6 +147,87 @@ TEST_F(MenuSceneTest, ATrackPreviewDrawsTheLapWithItsStartLine) {
   EXPECT_GT(differing, 500);
   EXPECT_GT(black, 4);
   EXPECT_GT(white, 4);
+}
+
+}  // namespace
+}  // namespace dm::test
+
+namespace dm::test {
+namespace {
+
+// What a mouse press at the centre of each button reaches: the button itself on every page,
+// with the promotion pages of the menu scene in place too.
+class MenuPointerTest : public MenuSceneTest {
+ protected:
+  static bool Within(const GameObject* hit, const GameObject* button) {
+    for (const Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
+      if (t->gameObject() == button) return true;
+    }
+    return false;
+  }
+  // Every active button under the menu's canvas that the pointer cannot reach at its centre.
+  std::vector<std::string> Unreachable() {
+    std::vector<std::string> out;
+    GameObject* canvas = GameObject::Find("MenuCanvas");
+    for (Button* b : canvas->GetComponentsInChildren<Button>()) {
+      const Rect r = b->GetComponent<RectTransform>()->screenRect();
+      const Vector2 centre(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+      GameObject* hit = EventSystem::Raycast(centre);
+      if (!Within(hit, b->gameObject())) out.push_back(b->gameObject()->name() + " (hit " + (hit ? hit->name() : "nothing") + ")");
+    }
+    return out;
+  }
+};
+
+TEST_F(MenuPointerTest, EveryButtonOfEveryPageTakesTheMouseAtItsCentre) {
+  content::BuildMenuScene();
+  content::BuildMenuPromoPages();
+  Frames(1);
+  MenuManager& m = *MenuManager::mee.Get();
+  // The promotional panels of the menu come and go on their own; they are not under test here.
+  GameObject::Find("MenuPromoCanvas")->SetActive(false);
+  Simulate(2);  // the opening fade
+  using State = MenuManager::State;
+  for (State page : {State::Main, State::VehicleSelect, State::TrackSelect, State::Customize, State::Settings}) {
+    m.state = page;
+    m.UpdateUI();
+    Frames(1);
+    std::vector<std::string> blocked = Unreachable();
+    // The settings page dims everything under it, the title bar's settings button too.
+    if (page == State::Settings) std::erase(blocked, std::string("Settings (hit settingsPanel)"));
+    EXPECT_EQ(blocked, std::vector<std::string>{}) << MenuManager::StateName(page);
+  }
+  // The prompt is modal: its two buttons take the pointer, the page's do not.
+  m.state = State::VehicleSelect;
+  m.UpdateUI();
+  m.CreatePromptPanel("CONFIRM ACTION", "Do you really want to purchase this vehicle?");
+  Frames(1);
+  const std::vector<std::string> blocked = Unreachable();
+  for (const std::string& name : blocked) {
+    EXPECT_TRUE(name.rfind("accept", 0) != 0 && name.rfind("cancel", 0) != 0) << name;
+  }
+  EXPECT_NE(std::find(blocked.begin(), blocked.end(), "TrackSelect (hit promptPanel)"), blocked.end());
+}
+
+TEST_F(MenuPointerTest, AMousePressOnPlayOpensTheShowroomAndTheFadeHoldsThePointer) {
+  content::BuildMenuScene();
+  Frames(1);
+  MenuManager& m = *MenuManager::mee.Get();
+  auto press = [](const char* name) {
+    const Rect r = GameObject::Find(name)->GetComponent<RectTransform>()->screenRect();
+    const Vector2 centre(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    EventSystem::PointerDown(0, centre);
+    EventSystem::PointerUp(0, centre);
+  };
+  press("VehicleSelect");  // the opening fade still covers the page: the press is held
+  EXPECT_EQ(m.state, MenuManager::State::Main);
+  Simulate(2);
+  press("VehicleSelect");
+  EXPECT_EQ(m.state, MenuManager::State::VehicleSelect);
+  Simulate(3);
+  EXPECT_TRUE(m.vehicleSelectPanel->activeSelf());
+  press("nextArrow");
+  EXPECT_EQ(MenuManager::vehicleIndex, 1);
 }
 
 }  // namespace
