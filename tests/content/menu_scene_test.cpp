@@ -12,7 +12,9 @@
 #include "content/menu/track_preview.h"
 #include "content/menu/truck_catalogue.h"
 #include "engine/core/game_object.h"
+#include "engine/input/scripted_input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
@@ -228,6 +230,56 @@ TEST_F(MenuPointerTest, AMousePressOnPlayOpensTheShowroomAndTheFadeHoldsThePoint
   EXPECT_TRUE(m.vehicleSelectPanel->activeSelf());
   press("nextArrow");
   EXPECT_EQ(MenuManager::vehicleIndex, 1);
+}
+
+}  // namespace
+}  // namespace dm::test
+
+namespace dm::test {
+namespace {
+
+class ShowroomDragTest : public MenuSceneTest {};
+
+TEST_F(ShowroomDragTest, ADragOnTheModelTurnsItAndHoldsTheAutoTurnUntilRelease) {
+  content::BuildMenuScene();
+  Frames(1);
+  MenuManager& m = *MenuManager::mee.Get();
+  Simulate(1.5);
+  m.VehicleSelect();
+  Simulate(3);
+  ASSERT_TRUE(m.SecondCamera->activeSelf());
+  Camera* camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
+  GameObject* model = m.menuVehicles[0].vehicle.Get();
+  const Vector3 onModel = camera->WorldToScreenPoint(model->transform()->position() + Vector3(0, 1.0f, 0));
+
+  // A press on empty space (the sky over the back wall hits nothing) changes nothing.
+  ScriptedInput::TouchBegin(0, {20, static_cast<float>(camera->pixelHeight()) - 20});
+  Frames(1);
+  EXPECT_TRUE(m.autoRotateVehicles);
+  EXPECT_FALSE(m.raycastTarget);
+  ScriptedInput::TouchEnd(0);
+  Frames(2);
+
+  ScriptedInput::TouchBegin(0, {onModel.x, onModel.y});
+  Frames(1);
+  EXPECT_FALSE(m.autoRotateVehicles);
+  EXPECT_TRUE(m.raycastTarget);
+  const float before = model->transform()->eulerAngles().y;
+  ScriptedInput::TouchMove(0, {onModel.x + 30, onModel.y});
+  Frames(1);
+  float turned = model->transform()->eulerAngles().y - before;
+  if (turned > 180) turned -= 360;
+  if (turned < -180) turned += 360;
+  EXPECT_NEAR(turned, -30, 1.0f);  // one degree per pixel, against the finger
+  // Released on the left half: the auto-turn goes on, in the positive direction.
+  ScriptedInput::TouchMove(0, {100, onModel.y});
+  Frames(1);
+  ScriptedInput::TouchEnd(0);
+  Frames(1);
+  EXPECT_TRUE(m.autoRotateVehicles);
+  EXPECT_FALSE(m.raycastTarget);
+  EXPECT_EQ(m.rotateDir, 1);
 }
 
 }  // namespace
