@@ -34,11 +34,19 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-void Component::Bind(const std::string& name, std::function<void()> operation) { bound_[name] = std::move(operation); }
+Component::Bindings& Component::TheBindings() {
+  if (!bindings_) bindings_ = std::make_unique<Bindings>();
+  return *bindings_;
+}
+
+void Component::Bind(const std::string& name, std::function<void()> operation) {
+  TheBindings().bound[name] = std::move(operation);
+}
 
 bool Component::CallBound(const std::string& name) {
-  auto it = bound_.find(name);
-  if (it == bound_.end() || !it->second) return false;
+  if (!bindings_) return false;
+  auto it = bindings_->bound.find(name);
+  if (it == bindings_->bound.end() || !it->second) return false;
   auto op = it->second;  // the operation may rebind or destroy
   op();
   return true;
@@ -70,16 +78,20 @@ RoutineId Component::StartRoutine(Routine routine, const std::string& name) {
 }
 
 RoutineId Component::StartRoutine(const std::string& name) {
-  auto it = routineFactories_.find(name);
-  if (it == routineFactories_.end()) {
+  const std::function<Routine()>* factory = nullptr;
+  if (bindings_) {
+    auto it = bindings_->routines.find(name);
+    if (it != bindings_->routines.end()) factory = &it->second;
+  }
+  if (!factory) {
     Log::Warning(Str("No routine named '", name, "' on '", this->name(), "'."));
     return 0;
   }
-  return StartRoutine(it->second(), name);
+  return StartRoutine((*factory)(), name);
 }
 
 void Component::BindRoutine(const std::string& name, std::function<Routine()> factory) {
-  routineFactories_[name] = std::move(factory);
+  TheBindings().routines[name] = std::move(factory);
 }
 
 void Component::StopRoutine(RoutineId id) { Engine::Get().StopRoutine(id); }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -62,7 +63,7 @@ class Component : public Object {
 
   // Operations callable by name: Invoke, InvokeRepeating, SendMessage, scenarios' `call`.
   void Bind(const std::string& name, std::function<void()> operation);
-  bool HasBound(const std::string& name) const { return bound_.count(name) > 0; }
+  bool HasBound(const std::string& name) const { return bindings_ && bindings_->bound.count(name) > 0; }
   // Calls a bound operation now; false when nothing of that name is bound here.
   bool CallBound(const std::string& name);
 
@@ -100,8 +101,14 @@ class Component : public Object {
   std::int32_t listSlots_[4] = {-1, -1, -1, -1};
   std::uint32_t routineEntries_ = 0;
   std::uint32_t invokeEntries_ = 0;
-  std::unordered_map<std::string, std::function<void()>> bound_;
-  std::unordered_map<std::string, std::function<Routine()>> routineFactories_;
+  // Operations and routine factories bound by name; made by the first Bind, so that the
+  // many components that bind nothing stay small (the frame walks them all).
+  struct Bindings {
+    std::unordered_map<std::string, std::function<void()>> bound;
+    std::unordered_map<std::string, std::function<Routine()>> routines;
+  };
+  std::unique_ptr<Bindings> bindings_;
+  Bindings& TheBindings();
 };
 
 // Which life-cycle calls a type overrides; the engine only schedules those.
