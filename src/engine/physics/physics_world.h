@@ -64,6 +64,8 @@ class PhysicsWorld final : public EngineSystem {
 
  private:
   // Works out what the queued colliders and wheels are attached to and builds what changed.
+  // Only registration, removal and changes queue anything: a collider moved under another
+  // body by SetParent alone keeps its body until it is next enabled or changed.
   void ResolvePending();
   void QueueCollider(ColliderState* c);
   void QueueBody(BodyState* b);
