@@ -56,6 +56,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   auto* screenshotOpt =
       cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE (use with --frames)");
   cli.add_option("--scene", o.scene, "Open on the scene NAME (a track's name shows its grid) instead of the first");
+  std::string race, racers, laps;
+  auto* raceOpt = cli.add_option("--race", race, "Run level N's race headless to its end and print the results (with --headless)")
+                      ->type_name("LEVEL");
+  auto* racersOpt = cli.add_option("--racers", racers, "Racers in a --race, the player included, 1 to 10 (default: the level's)")
+                        ->type_name("N");
+  auto* lapsOpt = cli.add_option("--laps", laps, "Laps of a --race, 1 to 1000 (default: the level's)")->type_name("N");
+  cli.add_flag("--autopilot", o.autopilot, "In a --race, the computer drives the player's truck");
+  auto* reportOpt = cli.add_option("--report", o.report, "Write the --race results as JSON to FILE");
   cli.add_option("--scenario", o.scenario,
                  "Run the scenario FILE (in a window; with --headless, without); exit 0 when every expectation holds")
       ->check(CLI::ExistingFile);
@@ -87,6 +95,22 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (frameTimeOpt->count() > 0 && (!ParseReal(frameTime, o.frameTime) || o.frameTime < 0.001 || o.frameTime > 0.5)) {
     return refuse(Str("--frame-time takes seconds per frame from 0.001 to 0.5, not '", frameTime, "'."));
   }
+  if (raceOpt->count() > 0 && (!ParseWhole(race, o.raceLevel) || o.raceLevel < 1 || o.raceLevel > 1000)) {
+    return refuse(Str("--race takes a level number from 1 to 1000, not '", race, "'."));
+  }
+  if (racersOpt->count() > 0 && (!ParseWhole(racers, o.racers) || o.racers < 1 || o.racers > 10)) {
+    return refuse(Str("--racers takes a number of racers from 1 to 10 (the grid's slots), not '", racers, "'."));
+  }
+  if (lapsOpt->count() > 0 && (!ParseWhole(laps, o.laps) || o.laps < 1 || o.laps > 1000)) {
+    return refuse(Str("--laps takes a number of laps from 1 to 1000, not '", laps, "'."));
+  }
+  if (o.raceLevel == 0 && (racersOpt->count() > 0 || lapsOpt->count() > 0 || o.autopilot || reportOpt->count() > 0)) {
+    return refuse("--racers, --laps, --autopilot and --report belong to a --race LEVEL.");
+  }
+  if (o.raceLevel > 0 && !o.headless) return refuse("--race runs without a window: add --headless.");
+  if (o.raceLevel > 0 && (!o.scenario.empty() || !o.scene.empty())) {
+    return refuse("--race opens its level's own scene: leave out --scene and --scenario.");
+  }
   // An empty path would quietly mean "the default" (or nothing): say so instead.
   struct PathOption {
     const CLI::Option* option;
@@ -98,6 +122,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       {settingsOpt, result.line.settingsFile, "--settings is empty; leave it out to read the default settings file"},
       {logFileOpt, o.logFile, "--log-file is empty; leave it out to log to the terminal only"},
       {screenshotOpt, o.screenshot, "--screenshot is empty; name the PNG file to write"},
+      {reportOpt, o.report, "--report is empty; name the JSON file to write"},
   };
   for (const PathOption& p : paths) {
     if (p.option->count() > 0 && p.value.empty()) return refuse(Str(p.why, "."));

@@ -12,6 +12,7 @@
 #include "app/game_scenes.h"
 #include "app/headless_runner.h"
 #include "app/prefs_system.h"
+#include "app/race_runner.h"
 #include "app/run_options.h"
 #include "app/scenario_runner.h"
 #include "app/window_runner.h"
@@ -68,6 +69,34 @@ bool WantsWindow(const dm::app::RunOptions& o) {
   return true;
 }
 
+// --race: the race, its table on stdout and its report; 0 when it ran.
+int RunRaceCommand(const dm::app::RunOptions& o) {
+  dm::app::RaceRequest request;
+  request.level = o.raceLevel;
+  request.racers = o.racers;
+  request.laps = o.laps;
+  request.autopilot = o.autopilot;
+  request.seconds = o.seconds;
+  dm::app::RaceResult result = dm::app::RunRace(request);
+  if (!result.ran) {
+    dm::Log::Error(result.error);
+    return 2;
+  }
+  std::fputs(dm::app::RaceResultsTable(result).c_str(), stdout);
+  if (!o.report.empty()) {
+    std::FILE* file = std::fopen(o.report.c_str(), "wb");
+    const std::string json = dm::app::RaceReportJson(result);
+    if (!file || std::fwrite(json.data(), 1, json.size(), file) != json.size()) {
+      if (file) std::fclose(file);
+      dm::Log::Error(dm::Str("The race report could not be written to ", o.report, "; the results are above."));
+      return 1;
+    }
+    std::fclose(file);
+    dm::Log::Info("Race report written to " + o.report + ".");
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,10 +135,16 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
 
   dm::app::RegisterGameScenes();
-  if (options.scene.empty() || !dm::SceneManager::LoadScene(options.scene)) dm::SceneManager::LoadScene(0);
+  // A headless race opens its level's own scene.
+  if (options.raceLevel == 0 && (options.scene.empty() || !dm::SceneManager::LoadScene(options.scene))) {
+    dm::SceneManager::LoadScene(0);
+  }
 
   int code = 0;
-  if (window) {
+  if (options.raceLevel > 0) {
+    dm::Renderer::InstallNull();
+    code = RunRaceCommand(options);
+  } else if (window) {
     code = dm::app::RunWindowed(options);
   } else {
     dm::Renderer::InstallNull();  // the whole game runs, nothing is drawn

@@ -17,6 +17,12 @@ struct RunOptions {
   std::string scenario;     // scenario file to run; empty: none
   std::string scene;        // scene to open on instead of the first; empty: the first
   double frameTime = -1;    // fixed seconds per frame; -1: 1/60 headless, real time in a window
+  // A headless race (--race LEVEL): 0 for none.
+  int raceLevel = 0;
+  int racers = -1;          // the player included; -1: the level's own
+  int laps = -1;            // -1: the level's own
+  bool autopilot = false;   // the computer drives the player's truck
+  std::string report;       // JSON report file; empty: none
 };
 
 }  // namespace dm::app

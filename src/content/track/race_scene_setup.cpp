@@ -23,6 +23,7 @@
 #include "frontend/truck_looks.h"
 #include "game/game_names.h"
 #include "hud/race_ui.h"
+#include "race/autopilot_switch.h"
 #include "race/data_loader.h"
 #include "race/levelmanager.h"
 #include "race/opponent_control.h"
@@ -39,6 +40,16 @@
 namespace dm::content {
 namespace {
 
+// The driver's scene values for our trucks and tracks; the rest are the driver's own defaults.
+void TuneDriver(OpponentControl& driver, const TruckSettings& truck) {
+  (void)truck;
+  driver.steerSensitivity = 0.04f;      // full lock 25 degrees off the aim point
+  driver.sensorHeight = 0.8f;           // above the kerbs and the road's dips, at bumper height
+  driver.overtakeStrength = 3.0f;       // half a lane to the side of the truck being passed
+  driver.avoidanceSensitivity = 0.3f;
+  driver.maxWanderDistance = 1.5f;
+}
+
 // A racer's template: the truck with its statistics, progress tracker and driver, inactive.
 GameObject* VehicleTemplate(const TruckSettings& truck, bool player) {
   TruckBuildOptions options;
@@ -53,11 +64,12 @@ GameObject* VehicleTemplate(const TruckSettings& truck, bool player) {
   auto* stats = root->AddComponent<Statistics>();
   stats->racerDetails.vehicleName = truck.displayName;
   root->AddComponent<ProgressTracker>();
-  if (player) {
-    root->AddComponent<PlayerControl>();
-  } else {
-    root->AddComponent<OpponentControl>();
-  }
+  if (player) root->AddComponent<PlayerControl>();
+  // The player's truck carries a driver too, switched off until the computer takes it over
+  // (time-trial auto drive, after the finish, the autopilot), so it drives as tuned.
+  auto* driver = root->AddComponent<OpponentControl>();
+  TuneDriver(*driver, truck);
+  if (player) driver->SetEnabled(false);
   return root;
 }
 
@@ -147,6 +159,7 @@ void FillRaceScene(const TrackScene& scene) {
   GameObject* directorObject = GameObject::Create("RaceManager", main->transform());
   auto* director = directorObject->AddComponent<RaceManager>();
   directorObject->AddComponent<ReplayManager>();
+  directorObject->AddComponent<AutopilotSwitch>();
   GameObject::Create("RankManager", main->transform())->AddComponent<RankManager>();
 
   director->loadRacePreferences = true;

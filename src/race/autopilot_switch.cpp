@@ -1,0 +1,37 @@
+// The autopilot hook of a race: the player's statistics hand the truck over.
+#include "race/autopilot_switch.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "race/autopilot.h"
+#include "race/opponent_control.h"
+#include "race/race_manager.h"
+#include "race/statistics.h"
+#include "vehicle/player_control.h"
+
+namespace dm {
+
+void AutopilotSwitch::Awake() {
+  Autopilot::Install(this, [](bool on) { return Switch(on); });
+}
+
+void AutopilotSwitch::OnDestroy() { Autopilot::Uninstall(this); }
+
+std::optional<std::string> AutopilotSwitch::Switch(bool on) {
+  RaceManager* director = RaceManager::instance.Get();
+  Statistics* player = director ? director->PlayerStatistics() : nullptr;
+  if (!player) return std::string("autopilot: the race has no player's truck yet");
+  if (!on) {
+    player->PlayerMode();
+    Log::Info("Autopilot off: the player drives.");
+    return std::nullopt;
+  }
+  if (!player->GetComponent<PlayerControl>()) return std::string("autopilot: the player's truck has no controls to hand over");
+  player->AIMode();
+  // The player's truck races at the level's difficulty (Custom keeps the driver's own).
+  if (auto* ai = player->GetComponent<OpponentControl>()) ai->SetDifficulty(director->aiDifficulty);
+  Log::Info("Autopilot on: the computer drives the player's truck.");
+  return std::nullopt;
+}
+
+}  // namespace dm

@@ -1,0 +1,132 @@
+// The computer driver's set-up, difficulty, navigation and the input it feeds the vehicle.
+#include "race/opponent_control.h"
+
+#include <algorithm>
+#include <cmath>
+
+#define STB_PERLIN_IMPLEMENTATION
+#include <stb_perlin.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/math/maths.h"
+#include "engine/physics/rigidbody.h"
+#include "race/car_controller.h"
+#include "race/statistics.h"
+
+namespace dm {
+
+namespace {
+constexpr float kDegrees = 57.29578f;
+}
+
+float OpponentControl::Noise(float x, float y) {
+  return Maths::Clamp01(0.5f + 0.5f * stb_perlin_noise3(x, y, 0, 0, 0, 0));
+}
+
+float OpponentControl::PositionDifference(const Vector3& a, const Vector3& b) { return Vec3::Distance(a, b); }
+
+void OpponentControl::Awake() {
+  mee = this;
+  stats = GetComponent<Statistics>();
+  car_controller = GetComponent<Car_Controller>();
+  randomValue = Random::value() * 100.0f;
+  Bind("Sensors", [this] { Sensors(); });
+}
+
+void OpponentControl::Start() {
+  SetDifficulty(difficulty);
+  RandomizeAIBehaviour();
+  InvokeRepeating("Sensors", 1.0f, 0.1f);
+}
+
+void OpponentControl::SetDifficulty(AiDifficulty d) {
+  switch (d) {
+    case AiDifficulty::Custom:
+      return;  // the driver keeps its own settings, its difficulty too
+    case AiDifficulty::Easy:
+      accelerationSensitivity = 0.5f;
+      brakeSensitivity = 0.5f;
+      accelerationWander = Random::Range(0.5f, 0.75f);
+      nitroProbability = Random::Range(0.0f, 0.25f);
+      break;
+    case AiDifficulty::Meduim:
+      accelerationSensitivity = 0.8f;
+      brakeSensitivity = 0.8f;
+      accelerationWander = Random::Range(0.1f, 0.25f);
+      nitroProbability = Random::Range(0.25f, 0.75f);
+      break;
+    case AiDifficulty::Hard:
+      accelerationSensitivity = 1.0f;
+      brakeSensitivity = 1.0f;
+      accelerationWander = 0;
+      nitroProbability = Random::Range(0.5f, 1.0f);
+      break;
+  }
+  difficulty = d;
+}
+
+void OpponentControl::RandomizeAIBehaviour() {
+  if (!randomBehaviour) return;
+  wanderRate = Random::Range(0.01f, 0.25f);
+  accelerationFluctationRate = Random::Range(0.1f, 1.0f);
+}
+
+void OpponentControl::FixedUpdate() {
+  Statistics* s = stats.Get();
+  Car_Controller* car = car_controller.Get();
+  if (!s || !car) return;
+  currentSpeed = car->currentSpeed;
+  topSpeed = (brakezone || s->knockedOut) ? brakeSpeed : car->topSpeed;
+  NavigateAI();
+}
+
+void OpponentControl::NavigateAI() {
+  target = stats ? stats->target : Ref<GameObject>();
+  GameObject* aim = target.Get();
+  if (!aim) return;
+  requiredSpeed = topSpeed;
+
+  Transform* self = transform();
+  Transform* point = aim->transform();
+  aproachingAngle = Vec3::Angle(point->forward(), self->forward());
+  const Rigidbody* body = car_controller && car_controller->rigid ? car_controller->rigid.Get() : GetComponent<Rigidbody>();
+  spinningAngle = body ? Vec3::Magnitude(body->angularVelocity()) * cautionAmount : 0.0f;
+  cautionRequired = cautionAngle > 0 ? Maths::Clamp01(std::max(spinningAngle, aproachingAngle) / cautionAngle) : 1.0f;
+  requiredSpeed = Maths::Lerp(topSpeed, topSpeed * cautionSpeed, cautionRequired);
+
+  const float now = Time::time;
+  const float offset = overtakeNow ? avoidOffset : maxWanderDistance * (2 * Noise(now * wanderRate, randomValue) - 1);
+  offsetTargetPos = point->position() + point->right() * offset;
+
+  throttleSensitvity = requiredSpeed < currentSpeed ? brakeSensitivity : accelerationSensitivity;
+  const float fluctuation = (1 - accelerationWander) + Noise(now * accelerationFluctationRate, randomValue) * accelerationWander;
+  throttle = std::clamp((requiredSpeed - currentSpeed) * throttleSensitvity, -1.0f, 1.0f) * fluctuation;
+
+  steerVector = self->InverseTransformPoint(offsetTargetPos);
+  targetAngle = std::atan2(steerVector.x, steerVector.z) * kDegrees;
+  newSteer = std::clamp(targetAngle * steerSensitivity, -1.0f, 1.0f) * (currentSpeed >= 0 ? 1.0f : -1.0f);
+  FeedInput(throttle, throttle, newSteer);
+}
+
+void OpponentControl::FeedInput(float accel, float brake, float steer) {
+  if (reverse) {
+    accel = 0;
+    brake = 1;
+    steer = -steer;
+  } else {
+    accel = std::clamp(accel, 0.0f, 1.0f);
+    brake = -std::clamp(brake, -1.0f, 0.0f);
+  }
+  steer += avoidanceSteer;
+  Car_Controller* car = car_controller.Get();
+  if (!car) return;
+  car->motorInput = accel;
+  car->brakeInput = brake;
+  // The avoidance goes in once more on top: a racer alongside pushes twice as hard.
+  car->steerInput = steer + avoidanceSteer;
+  car->handbrakeInput = 0;
+}
+
+}  // namespace dm

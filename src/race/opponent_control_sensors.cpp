@@ -1,0 +1,209 @@
+// The computer driver's sensors, overtaking, stuck handling with reverse and respawn, nitro and
+// brake zones.
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/math/quaternion.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "race/brakezone.h"
+#include "race/car_controller.h"
+#include "race/opponent_control.h"
+#include "race/race_manager.h"
+#include "race/statistics.h"
+
+namespace dm {
+
+namespace {
+constexpr float kDegrees = 57.29578f;
+constexpr float kNitroSeconds = 5.0f;
+constexpr float kStuckSpeed = 3.0f;     // mph at or below which the truck counts as stuck
+constexpr float kReverseAfter = 3.0f;   // seconds stuck before backing out
+constexpr float kReverseFor = 3.0f;     // seconds of backing out
+constexpr float kCloseAhead = 5.0f;     // m: a racer this close ahead halves the wanted speed
+constexpr float kSameTriggerGap = 1.0f;  // s: a second collider entering the same trigger is the same pass
+
+// Where RACER lies seen from SELF: degrees off the heading, positive to the right.
+float AngleTo(const Transform* self, const Vector3& at) {
+  const Vector3 local = self->InverseTransformPoint(at);
+  return std::atan2(local.x, local.z) * kDegrees;
+}
+}  // namespace
+
+bool OpponentControl::CastSensor(const Vector3& origin, const Vector3& direction, float length, RaycastHit& hit) const {
+  const Rigidbody* own = car_controller && car_controller->rigid ? car_controller->rigid.Get() : nullptr;
+  // The rays start inside our own body; should the backend report it, look on past it.
+  float skipped = 0;
+  for (int pass = 0; pass < 3 && skipped < length; ++pass) {
+    if (!Physics::Raycast(origin + direction * skipped, direction, hit, length - skipped)) return false;
+    const bool self = (own && hit.rigidbody == own) || (hit.gameObject && hit.gameObject->transform()->root() == transform()->root());
+    if (!self) {
+      hit.distance += skipped;
+      return true;
+    }
+    skipped += hit.distance + 0.01f;
+  }
+  return false;
+}
+
+GameObject* OpponentControl::CountingRacer(const RaycastHit& hit) const {
+  GameObject* go = hit.gameObject;
+  if (!go || go->layer() == LayerMask::kIgnoreCollision) return nullptr;
+  GameObject* root = go->transform()->root()->gameObject();
+  if (root == transform()->root()->gameObject() || !root->GetComponent<Statistics>()) return nullptr;
+  return root;
+}
+
+void OpponentControl::Sensors() {
+  // A switched-off driver (the player's truck in the player's hands) looks at nothing.
+  if (!isActiveAndEnabled()) return;
+  avoidanceSteer = 0;
+  somethingFront = somethingLeft = somethingRight = false;
+  Transform* self = transform();
+  const Vector3 origin = self->position() + Vector3(0, sensorHeight, 0);
+  const Vector3 forward = self->forward();
+  const Vector3 right = self->right();
+  RaycastHit hit;
+
+  if (CastSensor(origin, forward, forwardDistance, hit)) {
+    somethingFront = true;
+    if (GameObject* racer = CountingRacer(hit)) {
+      StartOvertake(racer);
+      if (hit.distance < kCloseAhead) requiredSpeed *= 0.5f;
+    }
+  }
+  for (float side : {1.0f, -1.0f}) {
+    if (!CastSensor(origin + right * (side * forwardLateralDistance), forward, forwardDistance, hit)) continue;
+    somethingFront = true;
+    if (CountingRacer(hit) && hit.distance < kCloseAhead) requiredSpeed *= 0.5f;
+  }
+  // Diagonal rays, then side rays; a later ray's push replaces an earlier one's.
+  const struct {
+    float angle, length;
+  } flanks[] = {{30, angleDistance}, {90, sidewayDistance}};
+  for (const auto& flank : flanks) {
+    for (float side : {1.0f, -1.0f}) {
+      const Vector3 direction = Quat::AngleAxis(side * flank.angle, self->up()) * forward;
+      if (!CastSensor(origin, direction, flank.length, hit)) continue;
+      (side > 0 ? somethingRight : somethingLeft) = true;
+      if (CountingRacer(hit)) avoidanceSteer = -side * 0.5f * avoidanceSensitivity;
+    }
+  }
+}
+
+void OpponentControl::StartOvertake(GameObject* racer) {
+  overtakeTarget = racer;
+  if (!overtakeNow) StartRoutine(AttemptOvertake());
+}
+
+Routine OpponentControl::AttemptOvertake() {
+  aiState = AiState::Overtaking;
+  overtakeNow = true;
+  while (overtakeNow) {
+    overtakeCounter += Time::deltaTime;
+    GameObject* other = overtakeTarget.Get();
+    if (overtakeCounter > maxOvertakeTime || !other) {
+      EndOvertake();
+      co_return;
+    }
+    const Vector3 at = other->transform()->position();
+    const float angle = AngleTo(transform(), at);
+    // The aim point moves to the side away from the racer being passed.
+    avoidOffset = -overtakeStrength * (angle >= 0 ? 1.0f : -1.0f);
+    const float distance = PositionDifference(transform()->position(), at);
+    if ((std::fabs(angle) > 90 && distance > 5) || distance > 20) {
+      EndOvertake();
+      co_return;
+    }
+    co_await NextFrame{};
+  }
+}
+
+void OpponentControl::EndOvertake() {
+  aiState = AiState::FollowingPath;
+  overtakeCounter = 0;
+  overtakeNow = false;
+}
+
+void OpponentControl::OnCollisionEnter(const Collision& collision) {
+  GameObject* other = collision.gameObject;
+  if (!other) return;
+  GameObject* root = other->transform()->root()->gameObject();
+  if (root == transform()->root()->gameObject() || !root->GetComponent<Statistics>()) return;
+  if (std::fabs(AngleTo(transform(), root->transform()->position())) < 90) StartOvertake(root);
+}
+
+void OpponentControl::Update() { CheckIfStuck(); }
+
+void OpponentControl::CheckIfStuck() {
+  RaceManager* director = RaceManager::instance.Get();
+  if (!director || !director->raceStarted) return;
+  if (stats && (stats->finishedRace || stats->knockedOut)) return;
+  if (car_controller) currentSpeed = car_controller->currentSpeed;
+  if (currentSpeed > kStuckSpeed) {
+    stuckTimer = 0;
+    return;
+  }
+  stuckTimer += Time::deltaTime;
+  if (stuckTimer >= kReverseAfter && !reverse && somethingFront) StartRoutine(Reverse());
+  if (stuckTimer >= respawnTime) RespawnRacer();
+}
+
+Routine OpponentControl::Reverse() {
+  reverse = true;
+  while (reverse) {
+    reverseTimer += Time::deltaTime;
+    if (reverseTimer >= kReverseFor) {
+      reverseTimer = 0;
+      reverse = false;
+      co_return;
+    }
+    co_await NextFrame{};
+  }
+}
+
+void OpponentControl::RespawnRacer() {
+  stuckTimer = 0;
+  RaceManager* director = RaceManager::instance.Get();
+  if (!director || !stats) return;
+  ++respawnCount;
+  director->RespawnRacer(gameObject(), stats->lastPassedNode.Get(), 3.0f);
+}
+
+Routine OpponentControl::UseNitro(float seconds) {
+  if (!isActiveAndEnabled() || (stats && stats->knockedOut)) co_return;
+  Car_Controller* car = car_controller.Get();
+  if (!car || car->usingNitro || brakezone) co_return;
+  car->usingNitro = !somethingFront;
+  co_await Seconds(seconds);
+  if (car_controller) car_controller->usingNitro = false;
+}
+
+void OpponentControl::OnTriggerEnter(Collider* other) {
+  if (!other || !other->gameObject()->CompareTag("NitroTrigger")) return;
+  const std::int64_t id = other->GetInstanceID();
+  // One draw per pass: the body and the cab each report entering the same trigger.
+  if (id == lastNitroTrigger_ && Time::time - lastNitroTime_ < kSameTriggerGap) return;
+  lastNitroTrigger_ = id;
+  lastNitroTime_ = Time::time;
+  if (Random::value() <= nitroProbability) StartRoutine(UseNitro(kNitroSeconds));
+}
+
+void OpponentControl::OnTriggerStay(Collider* other) {
+  if (!other) return;
+  if (const Brakezone* zone = other->gameObject()->GetComponent<Brakezone>()) {
+    brakezone = true;
+    brakeSpeed = zone->targetSpeed;
+  }
+}
+
+void OpponentControl::OnTriggerExit(Collider* other) {
+  if (other && other->gameObject()->GetComponent<Brakezone>()) brakezone = false;
+}
+
+}  // namespace dm
