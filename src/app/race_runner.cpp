@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 
 #include "app/headless_runner.h"
@@ -25,6 +23,7 @@
 #include "game/game_names.h"
 #include "race/autopilot.h"
 #include "race/opponent_control.h"
+#include "race/progress_tracker.h"
 #include "race/race_manager.h"
 #include "race/statistics.h"
 #include "vehicle/player_control.h"
@@ -59,6 +58,8 @@ struct Watch {
   double stuck = 0, longestStuck = 0;
   int spins = 0;
   bool sliding = false;
+  float bestProgress = -1e9f;
+  double noProgress = 0;
 };
 
 bool IsGhost(const Statistics* s, const RaceManager* director) {
@@ -88,6 +89,7 @@ void Observe(std::map<std::int64_t, Watch>& watches, RaceManager* director, long
     if (w.seen && Vec3::Distance(at, w.lastPosition) > kRespawnJump) {
       ++w.respawns;
       w.stuck = 0;
+      w.noProgress = 0;
     }
     w.seen = true;
     w.lastPosition = at;
@@ -101,7 +103,15 @@ void Observe(std::map<std::int64_t, Watch>& watches, RaceManager* director, long
     if (sliding && !w.sliding) ++w.spins;
     w.sliding = sliding;
     w.stuck = mph <= kStuckMph ? w.stuck + dt : 0.0;
-    w.longestStuck = std::max(w.longestStuck, w.stuck);
+    // Getting nowhere counts too: round and round in one spot, or the wrong way.
+    const auto* tracker = s->GetComponent<ProgressTracker>();
+    if (tracker && tracker->progressDistance > w.bestProgress + 5) {
+      w.bestProgress = tracker->progressDistance;
+      w.noProgress = 0;
+    } else if (tracker) {
+      w.noProgress += dt;
+    }
+    w.longestStuck = std::max({w.longestStuck, w.stuck, w.noProgress});
   }
 }
 
@@ -208,15 +218,6 @@ RaceResult RunRace(const RaceRequest& request) {
       }
     }
     Observe(watches, director, frame, static_cast<float>(dt));
-    if (std::getenv("DM_TRACE") && frame % 30 == 0) {
-      for (Statistics* s : GameObject::FindObjectsOfType<Statistics>()) {
-        auto* ai = s->GetComponent<OpponentControl>();
-        if (!ai || !ai->enabled()) continue;
-        std::fprintf(stderr, "T %.1f %s v=%.0f req=%.0f top=%.0f bz=%d caut=%.2f ang=%.0f spin=%.0f thr=%.2f st=%.2f ov=%d rev=%d\n", Time::time,
-                     s->racerDetails.racerName.c_str(), ai->currentSpeed, ai->requiredSpeed, ai->topSpeed, ai->brakezone,
-                     ai->cautionRequired, ai->aproachingAngle, ai->spinningAngle, ai->throttle, ai->newSteer, ai->overtakeNow, ai->reverse);
-      }
-    }
     const double elapsed = Time::timeAsDouble - sceneStart;
     if (elapsed + dt * 0.5 >= cap) {
       if (request.seconds < 0) Log::Warning(Str("Headless race stopped after ", cap, " s of game time without an end."));

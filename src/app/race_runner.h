@@ -29,7 +29,7 @@ struct RacerResult {
   double bestLap = 0;    // s; 0: no lap done
   double totalTime = 0;  // s raced
   int respawns = 0;      // asked for by its computer driver
-  double longestStuck = 0;  // s at or below the stuck speed in one go, before the finish
+  double longestStuck = 0;  // s in one go at or below the stuck speed or getting nowhere on the route
   int spins = 0;            // times it slid more than 60 degrees off its heading at speed
 };
 

@@ -68,8 +68,11 @@ class OpponentControl : public Component {
   bool overtakeNow = false, reverse = false, somethingFront = false, somethingLeft = false, somethingRight = false;
   bool brakezone = false;
 
-  // Respawns this driver asked for in this race (read by the soak tests and the race report).
+  // Respawns this driver asked for in this race.
   int respawnCount = 0;
+  // Seconds without getting on along the route; a truck spinning round and round is as
+  // stuck as one against a wall, though its speed never drops.
+  float noProgressTimer = 0;
 
   void SetDifficulty(AiDifficulty d);
   void RandomizeAIBehaviour();
@@ -101,6 +104,7 @@ class OpponentControl : public Component {
   bool CastSensor(const Vector3& origin, const Vector3& direction, float length, RaycastHit& hit) const;
   // The racer whose collider HIT found, or null when it is none (or see-through).
   GameObject* CountingRacer(const RaycastHit& hit) const;
+  float bestProgress_ = -1e9f;          // furthest along the route so far (m)
   std::int64_t lastNitroTrigger_ = 0;  // the trigger last drawn for, and when: a truck's
   float lastNitroTime_ = -100;         // two colliders enter it one after the other
 };

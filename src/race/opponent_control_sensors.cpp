@@ -14,6 +14,7 @@
 #include "race/brakezone.h"
 #include "race/car_controller.h"
 #include "race/opponent_control.h"
+#include "race/progress_tracker.h"
 #include "race/race_manager.h"
 #include "race/statistics.h"
 
@@ -26,6 +27,7 @@ constexpr float kStuckSpeed = 3.0f;     // mph at or below which the truck count
 constexpr float kReverseAfter = 3.0f;   // seconds stuck before backing out
 constexpr float kReverseFor = 3.0f;     // seconds of backing out
 constexpr float kCloseAhead = 5.0f;     // m: a racer this close ahead halves the wanted speed
+constexpr float kProgressStep = 5.0f;   // m along the route that count as getting on
 constexpr float kSameTriggerGap = 1.0f;  // s: a second collider entering the same trigger is the same pass
 
 // Where RACER lies seen from SELF: degrees off the heading, positive to the right.
@@ -145,6 +147,19 @@ void OpponentControl::CheckIfStuck() {
   if (!director || !director->raceStarted) return;
   if (stats && (stats->finishedRace || stats->knockedOut)) return;
   if (car_controller) currentSpeed = car_controller->currentSpeed;
+  if (const auto* tracker = GetComponent<ProgressTracker>()) {
+    if (tracker->progressDistance > bestProgress_ + kProgressStep) {
+      bestProgress_ = tracker->progressDistance;
+      noProgressTimer = 0;
+    } else {
+      noProgressTimer += Time::deltaTime;
+      if (noProgressTimer >= respawnTime) {
+        noProgressTimer = 0;
+        RespawnRacer();
+        return;
+      }
+    }
+  }
   if (currentSpeed > kStuckSpeed) {
     stuckTimer = 0;
     return;

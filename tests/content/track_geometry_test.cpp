@@ -134,13 +134,14 @@ TEST_P(EveryTrack, TheLandNeverCoversTheRoad) {
 
 TEST_P(EveryTrack, BrakeZonesLeadIntoSharpBendsWithASpeedTheBendAllows) {
   for (const BrakeZoneSpot& z : geo().brakeZones) {
-    EXPECT_LT(z.bendRadius, 60.0f);
+    EXPECT_LT(z.bendRadius, 250.0f);
     EXPECT_GE(z.targetSpeed, 20.0f);
-    EXPECT_LE(z.targetSpeed, 80.0f);
-    // The bend follows within 60 m of the zone's middle.
+    EXPECT_LE(z.targetSpeed, 110.0f);
+    // The bend's tightest point is near: ahead within braking reach of a flat-out truck (about
+    // 140 m) plus the bend's own long way in to it, or behind while the bend opens out.
     float tightest = 1e9f;
-    for (float d = 0; d < 60; d += 1) tightest = std::min(tightest, geo().line.RadiusAt(z.distance + d));
-    EXPECT_LT(tightest, 80.0f) << "zone at " << z.distance;
+    for (float d = -300; d < 600; d += 0.5f) tightest = std::min(tightest, geo().line.RadiusAt(z.distance + d));
+    EXPECT_LE(tightest, z.bendRadius * 1.05f + 0.5f) << "zone at " << z.distance;
   }
   for (const BrakeZoneSpot& a : geo().brakeZones) {
     for (const BrakeZoneSpot& b : geo().brakeZones) {

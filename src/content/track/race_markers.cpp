@@ -16,6 +16,10 @@ constexpr float kTopSpeed = 30.0f;     // m/s on a straight
 constexpr float kAccel = 3.0f;         // m/s^2 out of a bend
 constexpr float kBraking = 6.0f;       // m/s^2 into a bend
 constexpr float kSlack = 1.3f;         // checkpoint time over a clean run
+constexpr float kZoneRadius = 250;     // m: bends tighter than this get a brake zone
+constexpr float kZoneGrip = 8.0f;      // m/s^2 a computer driver asks of its tyres in a bend
+constexpr float kZoneBraking = 9.0f;   // m/s^2 a truck brakes at (body brake and wheels)
+constexpr float kFlatOut = 50.0f;      // m/s the quickest truck reaches on a straight
 
 float Radius(float k) { return std::fabs(k) > 1e-5f ? 1 / std::fabs(k) : 1e5f; }
 
@@ -210,17 +214,46 @@ void PlaceRaceMarkers(const TrackContext& ctx, TrackGeometry& out) {
     }
   }
 
-  // Brake zones: the 50 m before each sharp bend, capped at the speed the bend allows.
-  for (const Run& r : Runs(line, [](const LinePoint& p) { return Radius(p.curvature) < 80; })) {
-    float minR = 1e9f;
-    for (float d = r.from; d < r.to; d += ds) minR = std::min(minR, line.RadiusAt(d));
-    if (minR >= 60) continue;
-    BrakeZoneSpot z;
-    z.bendRadius = minR;
-    z.targetSpeed = Maths::Clamp(std::sqrt(kLateralGrip * minR) * kMph, 20.0f, 80.0f);
-    z.distance = line.Wrap(r.from - 20);
-    z.box = CrossBox(ctx, z.distance, 6, 50);
-    out.brakeZones.push_back(z);
+  // Brake zones: from where a quick truck flat out must start braking for a bend it cannot take
+  // at full speed, through the bend until it opens out past its tightest point, at the speed the bend
+  // allows. Laid as short boxes one after another, so a zone follows the road round the bend;
+  // where two bends' zones meet, the slower one holds.
+  {
+    std::vector<float> limit(n, 1e9f);   // m/s, per sample
+    std::vector<float> radius(n, 1e9f);  // the bend each sample's limit is for
+    for (const Run& r : Runs(line, [](const LinePoint& p) { return Radius(p.curvature) < kZoneRadius; })) {
+      float minR = 1e9f, apex = r.from;
+      for (float d = r.from; d < r.to; d += ds) {
+        float rad = line.RadiusAt(d);
+        if (rad < minR) minR = rad, apex = d;
+      }
+      const float bend = std::sqrt(kZoneGrip * minR);
+      if (bend >= kFlatOut) continue;
+      const float braking = (kFlatOut * kFlatOut - bend * bend) / (2 * kZoneBraking);
+      // On past the apex until the bend opens out, so no truck floors it at full lock.
+      float opens = apex;
+      while (opens < r.to && line.RadiusAt(opens) < 2 * minR) opens += ds;
+      for (float d = r.from - braking; d <= opens; d += ds) {
+        int i = static_cast<int>(line.Wrap(d) / ds) % n;
+        if (bend < limit[i]) limit[i] = bend, radius[i] = minR;
+      }
+    }
+    constexpr float kPiece = 10;  // m of line per box
+    for (int i = 0; i < n;) {
+      if (limit[i] > 1e8f) {
+        ++i;
+        continue;
+      }
+      int j = i;
+      while (j < n && limit[j] == limit[i] && (j - i) * ds < kPiece) ++j;
+      BrakeZoneSpot z;
+      z.bendRadius = radius[i];
+      z.targetSpeed = Maths::Clamp(limit[i] * kMph, 20.0f, 110.0f);
+      z.distance = line.Wrap((i + j) * 0.5f * ds);
+      z.box = CrossBox(ctx, z.distance, 6, (j - i) * ds + 2);  // a little overlap: no gap between boxes
+      out.brakeZones.push_back(z);
+      i = j;
+    }
   }
 
   // Cinematic camera spots every 100 m, alternating sides, above the land and never on

@@ -41,13 +41,15 @@ namespace dm::content {
 namespace {
 
 // The driver's scene values for our trucks and tracks; the rest are the driver's own defaults.
-void TuneDriver(OpponentControl& driver, const TruckSettings& truck) {
-  (void)truck;
+// The brake zones carry the speed of each bend (content/track/race_markers.cpp), so caution
+// only trims it; a deeper cut starves the truck at the apex and it floors it at full lock.
+void TuneDriver(OpponentControl& driver) {
   driver.steerSensitivity = 0.04f;      // full lock 25 degrees off the aim point
+  driver.cautionSpeed = 0.9f;
   driver.sensorHeight = 0.8f;           // above the kerbs and the road's dips, at bumper height
-  driver.overtakeStrength = 3.0f;       // half a lane to the side of the truck being passed
-  driver.avoidanceSensitivity = 0.3f;
-  driver.maxWanderDistance = 1.5f;
+  driver.overtakeStrength = 2.0f;       // m: a truck's width to the side of the one being passed
+  driver.avoidanceSensitivity = 0.1f;   // counted twice: 0.1 steer away from a truck alongside
+  driver.maxWanderDistance = 1.5f;      // m either side of the racing line
 }
 
 // A racer's template: the truck with its statistics, progress tracker and driver, inactive.
@@ -68,7 +70,7 @@ GameObject* VehicleTemplate(const TruckSettings& truck, bool player) {
   // The player's truck carries a driver too, switched off until the computer takes it over
   // (time-trial auto drive, after the finish, the autopilot), so it drives as tuned.
   auto* driver = root->AddComponent<OpponentControl>();
-  TuneDriver(*driver, truck);
+  TuneDriver(*driver);
   if (player) driver->SetEnabled(false);
   return root;
 }
