@@ -24,6 +24,7 @@
 #include "race/data_loader.h"
 #include "race/drift_point_controller.h"
 #include "race/ghost_vehicle.h"
+#include "race/opponent_control.h"
 #include "race/race_manager.h"
 #include "race/rank_manager.h"
 #include "race/statistics.h"
@@ -85,7 +86,11 @@ class RaceSessionTest : public test::EngineTest, public ::testing::WithParamInte
     }
     auto* director = GameObject::FindObjectOfType<RaceManager>(true);
     ASSERT_NE(director, nullptr);
-    for (const Ref<GameObject>& t : director->opponentCars) t->AddComponent<test::LineFollower>()->pace = 0.65f;
+    // The templates' own computer drivers stand aside for the test driver.
+    for (const Ref<GameObject>& t : director->opponentCars) {
+      t->GetComponent<OpponentControl>()->SetEnabled(false);
+      t->AddComponent<test::LineFollower>()->pace = 0.65f;
+    }
     // The test driver cannot overtake: a quicker player starts on pole and stays ahead.
     if (pole) director->playerStartRank = 1;
   }
@@ -102,7 +107,13 @@ class RaceSessionTest : public test::EngineTest, public ::testing::WithParamInte
       if (director->raceStarted && !handed) {
         handed = true;
         startTime = Time::time;
-        if (Statistics* p = director->PlayerStatistics()) p->AIMode();
+        if (Statistics* p = director->PlayerStatistics()) {
+          p->AIMode();
+          // The hand-over wakes the truck's own computer driver; the test driver takes its place.
+          for (OpponentControl* d : p->gameObject()->GetComponents<OpponentControl>()) {
+            d->SetEnabled(dynamic_cast<test::LineFollower*>(d) != nullptr);
+          }
+        }
       }
       for (Statistics* s : GameObject::FindObjectsOfType<Statistics>()) {
         bool known = std::any_of(knockouts.begin(), knockouts.end(), [&](const Knockout& k) { return k.name == s->racerDetails.racerName; });
