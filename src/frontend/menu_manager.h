@@ -73,6 +73,8 @@ class MenuManager : public Component {
   Ref<Text> trackName, raceType, lapCount, aiCount, Levelrewardtxt, bestTime, trackLength;
   Ref<Text> aiDifficultyText;  // the shown track's opponent difficulty
   Ref<Button> buyTrackButton;
+  Ref<Text> trackPrice;     // what a locked track costs, on its buy button
+  Ref<Button> playButton;   // pressable only for a track that can be raced
   int maxOpponents = 5;
   int raceTypes = 7;
   int trackIndex = 0;

@@ -6,6 +6,7 @@
 #include "engine/prefs/prefs.h"
 #include "frontend/menu_manager.h"
 #include "frontend/menu_widgets.h"
+#include "frontend/player_data.h"
 #include "frontend/pref_keys.h"
 #include "game/game_names.h"
 
@@ -60,6 +61,10 @@ void MenuManager::TrackPagePart() {
   SetText(Levelrewardtxt, " " + std::to_string(t->price));
   EnableImage(locked, !t->unlocked);
   menu::ShowWidget(buyTrackButton, !t->unlocked);
+  // A locked level shows its price, a greyed picture and a race button that cannot be pressed.
+  SetText(trackPrice, t->unlocked ? "" : BalanceText(t->price));
+  if (trackImage) trackImage->SetColor(t->unlocked ? Color::White() : Color::Bytes(110, 110, 120));
+  if (playButton) playButton->SetInteractable(TrackAdmitted(trackIndex));
   const std::string bestKey = PrefKeys::BestTimeKey(t->sceneName);
   SetText(bestTime, Prefs::HasKey(bestKey) ? Prefs::GetString(bestKey) : "--:--:--");
   SetText(menuState, "TRACK SELECT");

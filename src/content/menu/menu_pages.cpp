@@ -194,7 +194,14 @@ void BuildTrackPage(MenuManager& menu, Transform* canvas) {
   menu.trackImage = preview;
 
   menu.buyTrackButton = ColumnButton("buyTrackButton", p, "BUY TRACK", 40, menu, [](MenuManager& m) { m.Buy(); });
-  ColumnButton("Play", p, "RACE", -70, menu, [](MenuManager& m) { m.Play(); }, UiSkin::kGood, UiSkin::kTextOnAccent, 96);
+  if (Text* label = menu.buyTrackButton->gameObject()->GetComponentInChildren<Text>(true)) {
+    RectOf(label)->Stretch(8, 26, 8, 0);
+    label->fontSize = UiSkin::kSmallSize + 2;
+  }
+  menu.trackPrice = Label("trackPrice", menu.buyTrackButton->transform(), "", UiSkin::kSmallSize, {0.5f, 0}, {0, 6}, {170, 30},
+                          UiSkin::kTextOnAccent, Text::Alignment::MiddleCenter);
+  menu.playButton = ColumnButton("Play", p, "RACE", -70, menu, [](MenuManager& m) { m.Play(); }, UiSkin::kGood,
+                                 UiSkin::kTextOnAccent, 96);
   ColumnButton("Back2", p, "BACK", -190, menu, [](MenuManager& m) { m.Back(); }, kCard, UiSkin::kText, 64);
 }
 
