@@ -27,6 +27,7 @@ constexpr float kWheelSpring = 25000;   // N/m
 constexpr float kWheelDamper = 2000;    // N·s/m
 constexpr float kLastGearMargin = 60;   // the last gear's threshold lies this far above topSpeed
 constexpr float kSoundMinDistance = 3;  // m
+constexpr float kPlayerSoundMinDistance = 12;  // m: beyond the chase camera's distance at speed
 constexpr float kEngineSoundStep = 0.05f;  // largest change of pitch and volume per frame
 constexpr float kDriftSlip = 0.2f;      // sideways slip any wheel reports as drifting
 constexpr float kCrashMinImpact = 5;    // m/s of relative speed below which a hit is silent
@@ -85,18 +86,22 @@ void Car_Controller::Start() {
   gearSpeeds.back() = topSpeed + kLastGearMargin;
   currentGear = 1;
 
+  // Engines and nitro are heard from the trucks, louder near the listener, so a field of
+  // opponents does not sound as loud as the player's own truck; the player's is at full volume
+  // from the chase view.
+  const float soundMinDistance = IsAi ? kSoundMinDistance : kPlayerSoundMinDistance;
   if (engineAudioSource) {
     engineAudioSource->clip = engineSound;
     engineAudioSource->loop = true;
-    engineAudioSource->spatialBlend = 0;
-    engineAudioSource->minDistance = kSoundMinDistance;
+    engineAudioSource->spatialBlend = 1;
+    engineAudioSource->minDistance = soundMinDistance;
     engineAudioSource->Play();
   }
   if (nitroAudioSource) {
     nitroAudioSource->clip = nitroSound;
     nitroAudioSource->loop = true;
-    nitroAudioSource->spatialBlend = 0;
-    nitroAudioSource->minDistance = kSoundMinDistance;
+    nitroAudioSource->spatialBlend = 1;
+    nitroAudioSource->minDistance = soundMinDistance;
     nitroAudioSource->playOnAwake = false;  // silent until the first burn, whatever starts first
     nitroAudioSource->Stop();
   }

@@ -59,7 +59,7 @@ TEST_F(CarControllerSetup, NewControllerBuildsTheGearTableWheelsAndSounds) {
 
   EXPECT_TRUE(t.engineSource->isPlaying());
   EXPECT_TRUE(t.engineSource->loop);
-  EXPECT_FLOAT_EQ(t.engineSource->spatialBlend, 0);
+  EXPECT_FLOAT_EQ(t.engineSource->spatialBlend, 1) << "heard from the truck";
   EXPECT_FLOAT_EQ(t.engineSource->minDistance, 3);
   EXPECT_FALSE(nitroSource->isPlaying());
   EXPECT_TRUE(nitroSource->loop);
