@@ -9,12 +9,19 @@
 
 #include "content/menu/menu_scene.h"
 #include "content/promo/first_scene.h"
+#include "content/track/race_scene_setup.h"
+#include "content/track/race_scenes.h"
 #include "content/menu/track_preview.h"
 #include "content/menu/truck_catalogue.h"
 #include "engine/core/game_object.h"
 #include "engine/input/scripted_input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/core/scene_manager.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "race/car_controller.h"
+#include "race/data_loader.h"
+#include "race/race_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
@@ -280,6 +287,48 @@ TEST_F(ShowroomDragTest, ADragOnTheModelTurnsItAndHoldsTheAutoTurnUntilRelease) 
   EXPECT_TRUE(m.autoRotateVehicles);
   EXPECT_FALSE(m.raycastTarget);
   EXPECT_EQ(m.rotateDir, 1);
+}
+
+}  // namespace
+}  // namespace dm::test
+
+namespace dm::test {
+namespace {
+
+class RaceLooksTest : public MenuSceneTest {
+ protected:
+  void TearDown() override {
+    SceneManager::ClearRegistrations();
+    MenuSceneTest::TearDown();
+  }
+};
+
+TEST_F(RaceLooksTest, ThePlayersTruckRacesWithWhatWasBoughtForItAndTheOpponentsDoNot) {
+  TruckLooks looks;
+  looks.bodyColor = 3;  // Racing Blue
+  looks.upgrade = 3;    // Race kit: engine torque +25 %
+  looks.Save("Warlord");
+  content::RegisterRaceScenes(content::FillRaceScene);
+  ASSERT_TRUE(SceneManager::LoadScene("DustBowl"));
+  Frames(1);
+  auto* loader = GameObject::FindObjectOfType<DataLoader>(true);
+  auto* director = GameObject::FindObjectOfType<RaceManager>(true);
+  ASSERT_TRUE(loader && director);
+  ASSERT_EQ(loader->PlayerTrucks.size(), 6u);
+  float factoryTorque = 0;
+  for (const content::TruckSettings& t : content::LoadTruckTable()) {
+    if (t.resourceName == "Warlord") factoryTorque = t.engineTorque;
+  }
+  GameObject* player = loader->PlayerTrucks[5].Get();
+  GameObject* opponent = director->opponentCars[5].Get();
+  EXPECT_FLOAT_EQ(player->GetComponent<Car_Controller>()->engineTorque, factoryTorque * 1.25f);
+  EXPECT_FLOAT_EQ(opponent->GetComponent<Car_Controller>()->engineTorque, factoryTorque);
+  auto paintOf = [](GameObject* truck) {
+    auto* body = truck->transform()->Find("Body")->gameObject()->GetComponent<MeshRenderer>();
+    return body->materials.front()->mainTexture->GetPixel(2, 2);
+  };
+  EXPECT_NEAR(paintOf(player).r, 34 / 255.0f, 0.02f);
+  EXPECT_NEAR(paintOf(opponent).r, 226 / 255.0f, 0.02f);  // the Warlord's own white
 }
 
 }  // namespace
