@@ -55,6 +55,8 @@ void PlayerCamera::FindTarget() {
   if (!player) return;
   target = player;
   rigid = player->GetComponent<Rigidbody>();
+  // The truck is drawn between its physics poses, as the view follows it between them.
+  if (rigid) rigid->SetInterpolate(true);
   fixedCamPosition.clear();
   for (ChildCameraPosition* mount : player->GetComponentsInChildren<ChildCameraPosition>(true)) {
     if (mount->gameObject() != player) fixedCamPosition.emplace_back(mount->gameObject());

@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -94,6 +95,14 @@ struct BodyState {
   // Velocities at the start of the last step: collision notices report the speed of impact.
   Vector3 preStepVelocity{0};
   Vector3 preStepAngularVelocity{0};
+  // Drawn-pose interpolation: the pose before the last step that moved the body, the step's
+  // number, and the physics pose put back at the next frame start while a drawn pose shows.
+  Vector3 fromPosition{0};
+  Quaternion fromRotation{1, 0, 0, 0};
+  std::int64_t movedAtStep = -1;
+  bool showsDrawnPose = false;
+  Vector3 physicsPosition{0};
+  Quaternion physicsRotation{1, 0, 0, 0};
   // Velocity and spin set while the body was not yet built.
   Vector3 pendingVelocity{0};
   Vector3 pendingAngularVelocity{0};

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_settings.h"
@@ -377,8 +378,41 @@ void PhysicsWorld::WriteBack() {
     const btTransform& pose = body->getWorldTransform();
     Quaternion q = FromBt(pose.getRotation());
     Transform* t = b->owner->transform();
+    if (b->owner->interpolate()) {
+      b->fromPosition = t->position();
+      b->fromRotation = t->rotation();
+      b->movedAtStep = Time::fixedStepCount;
+    }
     t->SetPositionAndRotation(FromBt(pose.getOrigin()) - q * b->com, q);
     b->transformVersion = t->version();
+  }
+}
+
+void PhysicsWorld::RestorePhysicsPoses() {
+  for (BodyState* b : bodies_.items()) {
+    if (!b->showsDrawnPose) continue;
+    b->showsDrawnPose = false;
+    Transform* t = b->owner->transform();
+    // Moved by someone since it was drawn: that move stands.
+    if (t->version() != b->transformVersion) continue;
+    t->SetPositionAndRotation(b->physicsPosition, b->physicsRotation);
+    b->transformVersion = t->version();
+  }
+}
+
+void PhysicsWorld::ShowDrawnPoses() {
+  if (Time::fixedDeltaTime <= 0) return;
+  const float alpha = std::clamp(static_cast<float>((Time::timeAsDouble - Time::fixedTime) / Time::fixedDeltaTime), 0.0f, 1.0f);
+  for (BodyState* b : bodies_.items()) {
+    if (!b->inWorld || !b->owner->interpolate() || b->movedAtStep != Time::fixedStepCount) continue;
+    Transform* t = b->owner->transform();
+    if (t->version() != b->transformVersion) continue;  // placed by hand since the step
+    b->physicsPosition = t->position();
+    b->physicsRotation = t->rotation();
+    t->SetPositionAndRotation(Vec3::Lerp(b->fromPosition, b->physicsPosition, alpha),
+                              Quat::Slerp(b->fromRotation, b->physicsRotation, alpha));
+    b->transformVersion = t->version();
+    b->showsDrawnPose = true;
   }
 }
 

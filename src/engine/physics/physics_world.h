@@ -59,6 +59,10 @@ class PhysicsWorld final : public EngineSystem {
   // Collision matrix changed: every object is filtered again.
   void RefilterAll();
 
+  // Interpolated bodies: their physics pose back before anything runs, and the drawn pose
+  // between the last two steps after the frame's late updates.
+  void OnFrameStart() override { RestorePhysicsPoses(); }
+  void OnLateFrame() override { ShowDrawnPoses(); }
   void OnFixedStep(float dt) override { Step(dt); }
   void OnPostFixedStep() override { DeliverEvents(); }
 
@@ -84,6 +88,8 @@ class PhysicsWorld final : public EngineSystem {
   void SyncTransforms();
   void ApplyForces();
   void WriteBack();
+  void RestorePhysicsPoses();
+  void ShowDrawnPoses();
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;

@@ -34,6 +34,10 @@ class Rigidbody : public Component {
     bool isKinematic = false;
     bool autoCenterOfMass = true;  // centre of the colliders until SetCenterOfMass is called
     Vector3 centerOfMass{0};       // in the object's own frame (m)
+    // Drawn between its last two physics poses at the frame's time, so a body followed by
+    // the camera moves smoothly when frames and 50 Hz steps do not line up. Only what is
+    // drawn moves: components and steps always see the physics pose.
+    bool interpolate = false;
   };
 
   Rigidbody();
@@ -51,6 +55,8 @@ class Rigidbody : public Component {
   bool useGravity() const { return settings_.useGravity; }
   void SetUseGravity(bool use);
   bool isKinematic() const { return settings_.isKinematic; }
+  bool interpolate() const { return settings_.interpolate; }
+  void SetInterpolate(bool on) { settings_.interpolate = on; }
   void SetIsKinematic(bool kinematic);
 
   // Centre of mass in the object's own frame (m).
