@@ -24,6 +24,11 @@ Routine RaceUI::RaceInfo(std::string info, float, Color) {
   co_return;
 }
 
+Routine RaceUI::ShowDriftRaceInfo(std::string info, Color) {
+  driftInfos.push_back(std::move(info));
+  co_return;
+}
+
 Routine RaceUI::ScreenFadeOut(float) { co_return; }
 
 void RaceUI::GiveReward() {

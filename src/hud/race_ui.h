@@ -56,6 +56,8 @@ class RaceUI : public Component {
   void StartCountDown(float time);
   void ShowRaceInfo(const std::string& info, float time, const Color& c);
   Routine RaceInfo(std::string info, float time, Color c);
+  std::vector<std::string> driftInfos;  // every drift message, oldest first
+  Routine ShowDriftRaceInfo(std::string info, Color c);
   void RefreshInRaceStandings() { ++standingsRefreshes; }
   void DisableRacePanelChildren() {}
   void SetFinishedText(const std::string& word) { finishedText = word; }
