@@ -8,6 +8,8 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/math/maths.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/layer_mask.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "vehicle/camera_manager.h"
@@ -61,6 +63,27 @@ TEST_F(CameraTest, AtRestTheChaseViewSettlesBehindAndAboveTheTruck) {
   EXPECT_NEAR(Vec3::Dot(view->transform()->forward(), aim), 1, 1e-4f) << "looking 0.5 above its origin";
   EXPECT_FLOAT_EQ(camera->fieldOfView, 50);
   EXPECT_FLOAT_EQ(camera->depth, -1);
+}
+
+TEST_F(CameraTest, TheChaseViewStaysInFrontOfAWallBehindTheTruckAndAboveTheRoad) {
+  GameObject* truck = Truck(0);  // at (10, 2, 20), heading +z: the view sits 5 behind
+  GameObject* wall = GameObject::Create("Barrier");
+  wall->SetLayer(LayerMask::kTrack);
+  wall->transform()->SetPosition({10, 2, 17});
+  wall->AddComponent<BoxCollider>(Vector3(20, 10, 0.4f));
+  GameObject* road = GameObject::Create("Crest");
+  road->SetLayer(LayerMask::kTrack);
+  road->transform()->SetPosition({10, 3.2f, 15});  // a hump under where the view sits
+  road->AddComponent<BoxCollider>(Vector3(20, 0.2f, 1));
+  PlayerCamera* view = View();
+  Simulate(8.0);
+  const Vector3 c = view->transform()->position();
+  EXPECT_GT(c.z, 17.2f) << "pulled in on this side of the wall";
+  EXPECT_LT(c.z, truck->transform()->position().z);
+  EXPECT_NEAR(view->wantedPosition.z, 15, 0.01f) << "the chase itself keeps its distance";
+  wall->SetActive(false);
+  Simulate(1.0);
+  EXPECT_GE(view->transform()->position().y, 3.3f + view->clipClearance - 0.01f) << "above the road over the crest";
 }
 
 TEST_F(CameraTest, ReversingTurnsTheChaseViewBackwardsUntilItSlowsDown) {
