@@ -1,0 +1,246 @@
+// The computer driver on real trucks on flat ground: caution in bends, difficulty (Custom
+// leaves a driver as it is), backing out and respawning when stuck, the end of an overtake,
+// and nitro at nitro triggers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/truck/truck_builder.h"
+#include "content/truck/truck_settings.h"
+#include "engine/core/game_object.h"
+#include "engine/math/quaternion.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "mini_race.h"
+#include "physics_fixture.h"
+#include "race/car_controller.h"
+#include "race/opponent_control.h"
+#include "race/race_manager.h"
+#include "race/statistics.h"
+#include "test_world.h"
+
+namespace dm {
+namespace {
+
+class DriverTest : public test::PhysicsTest {
+ protected:
+  void SetUp() override {
+    PhysicsTest::SetUp();
+    TestWorld::CreateGround(400, 8);
+    // A started race without a scene around it: the director only has to exist and say so.
+    GameObject* director = GameObject::Create("RaceManager");
+    director->SetActive(false);
+    RaceManager::instance = director->AddComponent<RaceManager>();
+    RaceManager::instance->raceStarted = true;
+    node = GameObject::Create("Node_000");
+    node->transform()->SetPosition({0, 0, -60});
+  }
+  void TearDown() override {
+    RaceManager::instance = nullptr;
+    PhysicsTest::TearDown();
+  }
+
+  // A Mule with statistics and a computer driver, its look-ahead point AIMDISTANCE ahead.
+  OpponentControl* Spawn(const Vector3& at, bool controllable = true, float aimDistance = 20) {
+    const content::TruckSettings mule = content::LoadTruckTable().at(0);
+    content::TruckBuildOptions options;
+    options.controllable = controllable;
+    options.sounds = false;
+    content::TruckParts truck = content::BuildTruck(mule, at, Quat::identity, options);
+    auto* stats = truck.root->AddComponent<Statistics>();
+    GameObject* aim = GameObject::Create("pt");
+    aim->transform()->SetPosition(at + Vector3(0, 0, aimDistance));
+    stats->target = aim;
+    stats->lastPassedNode = node;
+    return truck.root->AddComponent<OpponentControl>();
+  }
+
+  GameObject* node = nullptr;
+};
+
+struct CautionCase {
+  float headingOffDegrees;  // look-ahead heading against the truck's
+  float spin;               // rad/s about the vertical
+  float share;              // of the top speed wanted
+};
+
+class DriverCaution : public DriverTest, public ::testing::WithParamInterface<CautionCase> {};
+
+TEST_P(DriverCaution, TheWantedSpeedFallsToTheCautionShareAsTheBendTightens) {
+  const CautionCase& c = GetParam();
+  OpponentControl* driver = Spawn({0, 1, 0}, false);
+  Ticks(1);
+  driver->stats->target->transform()->SetRotation(Quat::Euler(0, c.headingOffDegrees, 0));
+  driver->car_controller->rigid->SetAngularVelocity({0, c.spin, 0});
+  driver->topSpeed = 80;
+  driver->NavigateAI();
+  EXPECT_NEAR(driver->requiredSpeed, 80 * c.share, 0.5f) << driver->aproachingAngle << " degrees, spin " << driver->spinningAngle;
+}
+
+// Defaults: full caution at 45 degrees (or 1.5 rad/s of spin), 0.3 of the top speed there.
+INSTANTIATE_TEST_SUITE_P(Bends, DriverCaution,
+                         ::testing::Values(CautionCase{0, 0, 1.0f}, CautionCase{22.5f, 0, 0.65f}, CautionCase{45, 0, 0.3f},
+                                           CautionCase{120, 0, 0.3f}, CautionCase{0, 0.75f, 0.65f},
+                                           CautionCase{0, 3.0f, 0.3f}));
+
+TEST_F(DriverTest, DifficultyTablesAndCustomLeavesTheDriverAsItIs) {
+  OpponentControl* driver = Spawn({0, 1, 0}, false);
+  driver->SetDifficulty(AiDifficulty::Hard);
+  driver->accelerationWander = 0.42f;
+  driver->nitroProbability = 0.07f;
+  driver->SetDifficulty(AiDifficulty::Custom);
+  EXPECT_EQ(driver->difficulty, AiDifficulty::Hard);
+  EXPECT_FLOAT_EQ(driver->accelerationWander, 0.42f);
+  EXPECT_FLOAT_EQ(driver->nitroProbability, 0.07f);
+  EXPECT_FLOAT_EQ(driver->accelerationSensitivity, 1.0f);
+
+  struct Row {
+    AiDifficulty d;
+    float sensitivity, wanderLow, wanderHigh, nitroLow, nitroHigh;
+  } rows[] = {{AiDifficulty::Easy, 0.5f, 0.5f, 0.75f, 0, 0.25f},
+              {AiDifficulty::Meduim, 0.8f, 0.1f, 0.25f, 0.25f, 0.75f},
+              {AiDifficulty::Hard, 1.0f, 0, 0, 0.5f, 1.0f}};
+  for (const Row& r : rows) {
+    for (int k = 0; k < 50; ++k) {
+      driver->SetDifficulty(r.d);
+      ASSERT_EQ(driver->difficulty, r.d);
+      EXPECT_FLOAT_EQ(driver->accelerationSensitivity, r.sensitivity);
+      EXPECT_FLOAT_EQ(driver->brakeSensitivity, r.sensitivity);
+      EXPECT_GE(driver->accelerationWander, r.wanderLow);
+      EXPECT_LE(driver->accelerationWander, r.wanderHigh);
+      EXPECT_GE(driver->nitroProbability, r.nitroLow);
+      EXPECT_LE(driver->nitroProbability, r.nitroHigh);
+    }
+  }
+}
+
+TEST_F(DriverTest, BoxedInItBacksOutAfterThreeSecondsForThreeAndIsRespawnedAfterTen) {
+  // Walls just ahead of the bumper and behind the tailgate: nowhere to go either way.
+  TestWorld::CreateWall({0, 1.5f, 3.1f}, {12, 3, 1});
+  TestWorld::CreateWall({0, 1.5f, -3.1f}, {12, 3, 1});
+  RaceManager::instance->raceStarted = false;
+  OpponentControl* driver = Spawn({0, 0.3f, 0});
+  Seconds(1);  // settled on its wheels before the clock of being stuck can start
+  RaceManager::instance->raceStarted = true;
+  float reverseFrom = -1, reverseTo = -1;
+  const float start = Time::time;
+  while (driver->respawnCount == 0 && Time::time - start < 12) {
+    Ticks(1);
+    const float t = Time::time - start;
+    if (driver->reverse && reverseFrom < 0) reverseFrom = t;
+    if (!driver->reverse && reverseFrom >= 0 && reverseTo < 0) reverseTo = t;
+    if (driver->reverse && reverseTo < 0 && t - reverseFrom > 0.05f) {  // fed from the next physics step on
+      EXPECT_FLOAT_EQ(driver->car_controller->motorInput, 0);
+      EXPECT_FLOAT_EQ(driver->car_controller->brakeInput, 1);
+    }
+  }
+  EXPECT_NEAR(reverseFrom, 3.0f, 0.1f) << "backs out once stuck for 3 s with the wall in front";
+  EXPECT_NEAR(reverseTo - reverseFrom, 3.0f, 0.1f) << "for 3 s";
+  EXPECT_EQ(driver->respawnCount, 1);
+  EXPECT_NEAR(Time::time - start, 10.0f, 0.1f) << "respawned after 10 s stuck";
+  EXPECT_NEAR(driver->transform()->position().z, node->transform()->position().z, 0.5f) << "put back at the last node";
+  EXPECT_FLOAT_EQ(driver->stuckTimer, 0);
+}
+
+TEST_F(DriverTest, AnOvertakeEndsAfterFiveSecondsAtTheLatest) {
+  Spawn({0.5f, 1, 12}, false);  // a racer parked ahead, a little to the right, in the centre ray's reach
+  OpponentControl* driver = Spawn({0, 1, 0}, false);
+  driver->sensorHeight = 0.8f;  // bumper height, as the race scene sets it
+  float longest = 0, last = 0;
+  int ends = 0;
+  for (int k = 0; k < 500; ++k) {
+    Ticks(1);
+    longest = std::max(longest, driver->overtakeCounter);
+    // The next sensor sweep starts another at once, so an end shows as the clock starting over.
+    if (driver->overtakeCounter < last - 1) ++ends;
+    last = driver->overtakeCounter;
+  }
+  ASSERT_GE(ends, 1) << "the parked racer was seen and an overtake began and ended";
+  EXPECT_LE(longest, 5.0f + 2 * Time::fixedDeltaTime);
+  EXPECT_GT(longest, 4.9f) << "the racer never drew away, so it lasted the whole 5 s";
+  EXPECT_LT(driver->avoidOffset, 0) << "aiming to the left, away from the racer";
+}
+
+struct NitroCase {
+  float probability;
+  int low, high;  // nitro starts out of 400 passes
+};
+
+class DriverNitro : public DriverTest, public ::testing::WithParamInterface<NitroCase> {};
+
+TEST_P(DriverNitro, NitroFiresAtTheTriggerWithItsProbabilityForFiveSeconds) {
+  OpponentControl* driver = Spawn({0, 1, 0}, false);
+  Ticks(1);
+  driver->nitroProbability = GetParam().probability;
+  GameObject* gates[2];
+  for (GameObject*& gate : gates) {
+    gate = GameObject::Create("NitroTrigger");
+    gate->SetTag("NitroTrigger");
+    gate->transform()->SetPosition({0, 0, 500});
+    gate->AddComponent<BoxCollider>()->SetIsTrigger(true);
+  }
+  int fired = 0;
+  for (int pass = 0; pass < 400; ++pass) {
+    // The body and the cab both enter: one draw for the pass.
+    Collider* gate = gates[pass % 2]->GetComponent<Collider>();
+    driver->OnTriggerEnter(gate);
+    const bool on = driver->car_controller->usingNitro;
+    driver->OnTriggerEnter(gate);
+    if (driver->car_controller->usingNitro != on) ADD_FAILURE() << "a second collider drew again";
+    fired += on ? 1 : 0;
+    driver->car_controller->usingNitro = false;
+  }
+  EXPECT_GE(fired, GetParam().low);
+  EXPECT_LE(fired, GetParam().high);
+
+  driver->nitroProbability = 1;
+  Seconds(5.5f);  // the routines above have all run out
+  driver->OnTriggerEnter(gates[0]->GetComponent<Collider>());
+  ASSERT_TRUE(driver->car_controller->usingNitro);
+  Seconds(4.8f);
+  EXPECT_TRUE(driver->car_controller->usingNitro);
+  Seconds(0.4f);
+  EXPECT_FALSE(driver->car_controller->usingNitro) << "5 s of nitro";
+}
+
+INSTANTIATE_TEST_SUITE_P(Probabilities, DriverNitro,
+                         ::testing::Values(NitroCase{0, 0, 0}, NitroCase{0.5f, 160, 240}, NitroCase{1, 400, 400}));
+
+// The director hands its difficulty to every opponent; Custom leaves each at its own.
+struct HandOver {
+  AiDifficulty race;
+  bool keepsOwn;
+};
+
+class DriverDifficultyHandOver : public test::MiniRaceTest, public ::testing::WithParamInterface<HandOver> {};
+
+TEST_P(DriverDifficultyHandOver, OpponentsRaceAtTheRacesDifficultyUnlessItIsCustom) {
+  const AiDifficulty own[] = {AiDifficulty::Easy, AiDifficulty::Hard, AiDifficulty::Custom};
+  Open(4, 3, [&](RaceManager& d) {
+    d.aiDifficulty = GetParam().race;
+    for (size_t k = 0; k < d.opponentCars.size(); ++k) {
+      auto* driver = d.opponentCars[k]->GetComponent<OpponentControl>();
+      driver->difficulty = own[k];
+      driver->accelerationSensitivity = 0.33f;  // a Custom driver's own figure
+      d.opponentCars[k]->SetName(Str("Template", k));
+    }
+  });
+  Wait(0.5f);
+  std::vector<Statistics*> opponents = Opponents();
+  ASSERT_EQ(opponents.size(), 3u);
+  for (Statistics* s : opponents) {
+    const std::string name = s->gameObject()->name();
+    const AiDifficulty mine = own[name.back() - '0'];
+    auto* driver = s->GetComponent<OpponentControl>();
+    const AiDifficulty expected = GetParam().keepsOwn ? mine : GetParam().race;
+    EXPECT_EQ(driver->difficulty, expected) << name;
+    const float sensitivity = expected == AiDifficulty::Easy ? 0.5f : expected == AiDifficulty::Hard ? 1.0f : expected == AiDifficulty::Meduim ? 0.8f : 0.33f;
+    EXPECT_FLOAT_EQ(driver->accelerationSensitivity, sensitivity) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Races, DriverDifficultyHandOver,
+                         ::testing::Values(HandOver{AiDifficulty::Custom, true}, HandOver{AiDifficulty::Meduim, false}));
+
+}  // namespace
+}  // namespace dm
