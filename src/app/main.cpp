@@ -117,6 +117,9 @@ int main(int argc, char** argv) {
 
   bool window = WantsWindow(options);
   dm::Application::SetHeadless(!window);
+  // A headless race takes one frame per physics step: nothing is drawn, so frames between
+  // the steps would only cost time.
+  if (options.frameTime <= 0 && options.raceLevel > 0) options.frameTime = 0.02;
   if (options.frameTime <= 0 && !window) options.frameTime = 1.0 / 60.0;
 
   std::filesystem::path dataDir = options.dataDir.empty() ? dm::Prefs::DefaultDataDir() : std::filesystem::path(options.dataDir);

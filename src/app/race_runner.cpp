@@ -35,6 +35,7 @@ constexpr float kStuckMph = 3.0f;          // the computer driver's own stuck sp
 constexpr float kRespawnJump = 5.0f;       // m in one frame: the racer was put back on the line
 constexpr double kCapBase = 120, kCapPerLap = 180;  // game seconds a race may take at most
 constexpr long kFrozenFrames = 600;        // frames without game time before giving up
+constexpr long kRacerSearchFrames = 30;
 
 const char* RaceStateName(RaceState s) {
   switch (s) {
@@ -80,9 +81,17 @@ void WriteRacePreferences(const content::LevelRow& row, const content::TruckSett
   Prefs::SetInt(PrefKeys::kMVehicleIndex, vehicle);
 }
 
-void Observe(std::map<std::int64_t, Watch>& watches, RaceManager* director, long frame, float dt) {
-  for (Statistics* s : GameObject::FindObjectsOfType<Statistics>()) {
-    if (IsGhost(s, director)) continue;
+void Observe(std::map<std::int64_t, Watch>& watches, std::vector<Ref<Statistics>>& racers, RaceManager* director,
+             long frame, float dt) {
+  // A search of the whole scene is dear at every frame; racers only come at the start (and
+  // a time trial's ghost), so the list is looked up again twice a second.
+  if (frame % kRacerSearchFrames == 0 || racers.empty()) {
+    racers.clear();
+    for (Statistics* s : GameObject::FindObjectsOfType<Statistics>()) racers.emplace_back(s);
+  }
+  for (const Ref<Statistics>& racer : racers) {
+    Statistics* s = racer.Get();
+    if (!s || !s->gameObject()->activeInHierarchy() || IsGhost(s, director)) continue;
     Watch& w = watches[s->GetInstanceID()];
     w.stats = s;
     const Vector3 at = s->transform()->position();
@@ -193,6 +202,7 @@ RaceResult RunRace(const RaceRequest& request) {
   const double dt = engine.config().frameTime;
   const double cap = request.seconds >= 0 ? request.seconds : kCapBase + kCapPerLap * laps;
   std::map<std::int64_t, Watch> watches;
+  std::vector<Ref<Statistics>> racers;
   bool inScene = false;
   double sceneStart = 0;
   long frame = 0, frozen = 0;
@@ -217,7 +227,7 @@ RaceResult RunRace(const RaceRequest& request) {
         if (auto refusal = Autopilot::Set(true)) Log::Warning(*refusal);
       }
     }
-    Observe(watches, director, frame, static_cast<float>(dt));
+    Observe(watches, racers, director, frame, static_cast<float>(dt));
     const double elapsed = Time::timeAsDouble - sceneStart;
     if (elapsed + dt * 0.5 >= cap) {
       if (request.seconds < 0) Log::Warning(Str("Headless race stopped after ", cap, " s of game time without an end."));

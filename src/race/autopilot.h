@@ -31,7 +31,7 @@ class Autopilot : public EngineSystem {
   static std::optional<std::string> Set(bool on);
 
   static constexpr const char* kNoDriver =
-      "autopilot: no computer driver can take the player's truck (this build has none yet, or no race is running)";
+      "autopilot: no computer driver can take the player's truck (no race is running)";
 
  private:
   // The handler while its owner lives; a hook whose owner is gone is dropped unasked.
