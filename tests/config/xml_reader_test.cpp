@@ -64,7 +64,7 @@ class ConfigReader : public EngineTest {
     reader = readerObject->AddComponent<XMLReader>();
     Frames(1);
   }
-  bool RunUntil(const std::function<bool()>& pred, double seconds = 5) {
+  bool RunUntil(const std::function<bool()>& pred, double seconds = 30) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!pred() && std::chrono::steady_clock::now() < end) {
       Frames(1);

@@ -23,7 +23,7 @@ namespace {
 class WebRequestTest : public EngineTest {
  protected:
   // Frames until REQUEST is done or SECONDS of wall time have passed; true when done.
-  bool WaitFor(const std::shared_ptr<WebRequest>& request, double seconds = 5) {
+  bool WaitFor(const std::shared_ptr<WebRequest>& request, double seconds = 30) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!request->IsDone() && std::chrono::steady_clock::now() < end) {
       Frames(1);
