@@ -152,12 +152,12 @@ void RaceManager::AllOpponentsEliminated() {
 
 void RaceManager::AutoStartReplay() {
   ReplayManager* recorder = ReplayManager::instance.Get();
-  if (!recorder || recorder->TotalFrames() < 1) return;
+  if (!recorder || recorder->TotalFrames < 1) return;
   if (RaceUI::instance) StartRoutine(RaceUI::instance->ScreenFadeOut(0.5f));
   _raceState = RaceState::Replay;
   recorder->replayState = ReplayManager::ReplayState::Playing;
   if (CameraManager::instance) CameraManager::instance->ActivateCinematicCamera();
-  for (const Ref<GameObject>& racer : recorder->racers) DisableRacerInput(racer.Get());
+  for (const Racer& record : recorder->racers) DisableRacerInput(record.racer.Get());
 }
 
 }  // namespace dm

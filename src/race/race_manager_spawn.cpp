@@ -195,7 +195,7 @@ void RaceManager::StartRace() {
     if (_raceType == RaceType::Elimination) eliminationList.emplace_back(racer);
   }
   if (enableReplay) {
-    if (auto* recorder = GetComponent<ReplayManager>()) recorder->GetRacersAndStartRecording();
+    if (auto* recorder = GetComponent<ReplayManager>()) recorder->GetRacersAndStartRecording(racers);
   }
   if (SoundManager::instance && SoundManager::instance->musicStart == SoundManager::MusicStart::AfterCountdown) {
     SoundManager::instance->StartMusic();
