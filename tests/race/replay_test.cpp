@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/math/vector.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/skid_marks.h"
+#include "race/replay_file.h"
 #include "race/replay_manager.h"
 #include "race/statistics.h"
 #include "race_test.h"
@@ -133,6 +135,76 @@ TEST_F(ReplayTest, AReplayViewedAfterOneThatStartedByItselfKeepsItsFrameAndItsSk
   recorder->RestartReplay();
   EXPECT_EQ(recorder->CurrentFrame, 0);
   EXPECT_EQ(marks->sectionCount(), 0) << "a restart clears them";
+}
+
+TEST_F(ReplayTest, ASavedReplayLoadsBackToTheSameFramesAndPlaysTheSameRace) {
+  RecordDrive();
+  const ReplayRecording saved = ReplayFile::FromRecorder(*recorder, "Harbour Loop");
+  const std::string path = ::testing::TempDir() + "/race.dmreplay";
+  std::string error;
+  ASSERT_TRUE(ReplayFile::Save(path, saved, error)) << error;
+  ReplayRecording loaded;
+  ASSERT_TRUE(ReplayFile::Load(path, loaded, error)) << error;
+  EXPECT_EQ(loaded.scene, "Harbour Loop");
+  ASSERT_EQ(loaded.racers.size(), trucks.size());
+  for (size_t i = 0; i < trucks.size(); ++i) {
+    ASSERT_EQ(loaded.racers[i].frames.size(), static_cast<size_t>(kTicks));
+    for (size_t f = 0; f < loaded.racers[i].frames.size(); ++f) {
+      const VehicleState& a = saved.racers[i].frames[f];
+      const VehicleState& b = loaded.racers[i].frames[f];
+      ASSERT_LT(Vec3::Distance(a.Position, b.Position), 0.001f);
+      ASSERT_LT(Quat::Angle(a.Rotation, b.Rotation), 0.05f);
+      ASSERT_LT(Vec3::Distance(a.Velocity, b.Velocity), 0.01f);
+      ASSERT_NEAR(a.Steer, b.Steer, 0.005f);
+      ASSERT_NEAR(a.Throttle, b.Throttle, 0.003f);
+    }
+  }
+  // The loaded frames drive the same race: every truck stays within a few centimetres.
+  for (size_t i = 0; i < trucks.size(); ++i) recorder->racers[i].vehicleState = loaded.racers[i].frames;
+  recorder->ViewReplay();
+  float worst = 0;
+  for (int step = 0; step < kTicks - 2; ++step) {
+    Ticks(1);
+    for (size_t i = 0; i < trucks.size(); ++i) {
+      worst = std::max(worst, Vec3::Distance(trucks[i].root()->transform()->position(),
+                                             after[static_cast<size_t>(recorder->CurrentFrame)][i]));
+    }
+  }
+  EXPECT_LT(worst, 0.05f);
+}
+
+TEST_F(ReplayTest, ShortDamagedForeignAndNewerFilesAreRefusedWithAReason) {
+  RecordDrive();
+  const std::vector<std::uint8_t> good = ReplayFile::Encode(ReplayFile::FromRecorder(*recorder, "Red Canyon"));
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<std::uint8_t>&)> spoil;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"empty", [](auto& b) { b.clear(); }, "not a replay file"},
+      {"header only", [](auto& b) { b.resize(7); }, "cut short"},
+      {"cut in a frame", [](auto& b) { b.resize(b.size() - 20); }, "cut short"},
+      {"cut after the names", [](auto& b) { b.resize(40); }, "cut short"},
+      {"a flipped byte", [](auto& b) { b[b.size() / 2] ^= 0x10; }, "checksum"},
+      {"another kind of file", [](auto& b) { b[0] = 'P'; }, "not a replay file"},
+      {"newer format", [](auto& b) { b[4] = 2; }, "newer version of the game (format 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> bytes = good;
+    c.spoil(bytes);
+    ReplayRecording out;
+    out.scene = "untouched";
+    std::string error;
+    EXPECT_FALSE(ReplayFile::Decode(bytes, out, error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(out.scene, "untouched") << "nothing half-read is handed back";
+  }
+  std::string error;
+  ReplayRecording out;
+  EXPECT_FALSE(ReplayFile::Load(::testing::TempDir() + "/no-such.dmreplay", out, error));
+  EXPECT_NE(error.find("cannot open"), std::string::npos);
 }
 
 TEST_F(ReplayTest, NothingRecordedMeansNothingToView) {
