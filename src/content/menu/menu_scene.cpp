@@ -94,9 +94,8 @@ void WireLinks(MenuManager& menu) {
     if (admanager::instance) admanager::instance->ShowRewardedVideAdGeneric(kind);
   };
   links.grantCoins = [](int coins) { CallbacksController::myAdder(coins); };
-  AudioClipPtr click = LoadGameSound("button_click");
-  links.playClick = [click] {
-    if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(click);
+  links.playClick = [] {
+    if (SoundManager::instance) SoundManager::instance->PlaySound("Button", true);
   };
   links.applyVolume = [] {
     if (SoundManager::instance) SoundManager::instance->SetVolume();
@@ -113,11 +112,11 @@ void BuildMenuScene() {
 
   GameObject* sounds = GameObject::Create("SoundManager");
   sounds->AddComponent<AudioSource>()->playOnAwake = false;
-  sounds->AddComponent<SoundManager>();
-  auto* music = GameObject::Create("MenuMusic")->AddComponent<AudioSource>();
-  music->clip = LoadGameSound("music_menu");
-  music->loop = true;
-  music->volume = 0.55f;
+  auto* soundManager = sounds->AddComponent<SoundManager>();
+  // The manager's playlist starts at the scene start; the click is its named effect.
+  soundManager->backgroundMusic = {LoadGameSound("music_menu")};
+  soundManager->musicVolume = 0.55f;
+  soundManager->additionalGameSounds = {{"Button", LoadGameSound("button_click")}};
 
   Canvas* canvas = UiBuilder::CreateCanvas("MenuCanvas", 0);
   auto* menu = GameObject::Create("MenuManager")->AddComponent<MenuManager>();
