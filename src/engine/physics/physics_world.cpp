@@ -95,7 +95,13 @@ PhysicsWorld* PhysicsWorld::Current() { return Engine::Current<PhysicsWorld>(); 
 PhysicsWorld& PhysicsWorld::Get() { return Engine::Get().System<PhysicsWorld>(); }
 
 PhysicsWorld::PhysicsWorld() {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4096 contact manifolds and pair algorithms (4.4 MB, all
+  // touched up front); a race has a few hundred pairs at most, and Bullet takes more from the
+  // heap when a pool runs dry.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   // A flat box landing on a mesh gets all its corners at once instead of one per step,
   // which would rock it.
   config_->setConvexConvexMultipointIterations(3, 3);
