@@ -50,6 +50,12 @@ const TrackGeometry* TrackGeometryFor(const std::string& layoutName, const Cance
   for (const std::string& p : LayoutProblems(*r.layout, *g, cancelled)) {
     Log::Warning(Str("Track ", layoutName, ": ", p));
   }
+  // The geometry stays for the next load of this track: without the lists' spare room.
+  for (MeshData* m : {&g->road, &g->markings, &g->kerbs, &g->shoulders, &g->barriers, &g->structures, &g->terrain,
+                      &g->scenery, &g->water, &g->finishGantry, &g->checkpointGates, &g->speedTrapGates}) {
+    m->ShrinkToFit();
+  }
+  for (PenaltyPatch& p : g->penaltyPatches) p.mesh.ShrinkToFit();
   return cache.emplace(layoutName, std::move(g)).first->second.get();
 }
 
