@@ -1,75 +1,112 @@
-// RaceUI: the race display of a race scene, published in `instance`.
-// Only what the vehicle controller and the race director call is here; each call keeps what
-// it was asked to show, so a race can be followed before the display's widgets exist. The
-// widgets, panels and layouts come with the race display.
+// RaceUI: the race display of a race scene, published in `instance` (and as the race's
+// `RaceDisplay`). It switches the panels by race state, fills the racing texts in each race
+// kind's layout, the gauges, standings, results and reward, and runs the end-of-race buttons.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "engine/math/color.h"
-#include "engine/render/image_effects.h"
-#include "engine/ui/image.h"
+#include "hud/race_ui_widgets.h"
+#include "race/race_display.h"
 
 namespace dm {
 
-class RaceUI : public Component {
+class DriftPointController;
+class Statistics;
+
+class RaceUI : public RaceDisplay {
  public:
   static inline Ref<RaceUI> instance;
 
-  // The camera's motion blur; the vehicle controller sets its amount while the player burns nitro.
-  Ref<MotionBlurEffect> MotionObject;
-  // Nitro effect object the vehicle controller switches on while the player burns nitro.
-  Ref<GameObject> AirEffect;
-  // Nitro bar mode: false tops the player's tank up every frame until any vehicle burns nitro.
-  bool ZeroNitro = true;
-  // The fail hint whose fill the race director animates; its parent is the hint panel.
-  Ref<Image> HintFailImage;
-  Ref<GameObject> HelpPopups;  // the first level's help pop-up
-  // The race director's countdown routine; the director installs it (the display sits below
-  // the race and cannot name it).
-  std::function<Routine(float)> countdown;
+  Ref<Statistics> player;  // the player's statistics, found at run time
+  Ref<DriftPointController> driftpointcontroller;
 
-  // What the display was last asked to show.
-  std::string countdownText;
-  std::vector<std::string> raceInfos;  // every race info message, oldest first
-  std::string finishedText;
-  std::string failTitle, failReason;
-  int rewardCurrency = -1, rewardPosition = -1;  // -1: no reward handed over yet
-  int panelUpdates = 0;
-  int standingsRefreshes = 0;
-
-  // A watched nitro video (reward kind 1): resumes a game frozen by the nitro offer. Filling
-  // the tank and hiding the offer come with the race display.
-  void GiveReward();
+  Ref<GameObject> startingGridPanel, racePanel, pausePanel;
+  std::vector<RacerInfoUI> startingGrid;
+  RacingUI racingUI;
+  DriftingUI driftUI;
+  VehicleUI vehicleUI;
+  Ref<GameObject> failRacePanel;
+  Ref<Text> failTitle, failReason;
+  Ref<GameObject> raceCompletePanel, raceResultsPanel, driftResultsPanel;
+  std::vector<RacerInfoUI> raceResults;
+  DriftResults driftResults;
+  Rewards rewardTexts;
+  Ref<Text> TotalCurrencytxt, Currentlvltxt;
+  Ref<GameObject> replayPanel;
+  Ref<Image> progressBar;
+  Ref<Image> screenFade;
+  float fadeSpeed = 0.5f;  // alpha per second
+  bool fadeOnStart = true, fadeOnExit = true;
+  std::string menuScene = "Menu";
+  std::vector<std::string> raceInfos;  // queued race info messages
+  Ref<GameObject> WatchVideoPanel;
+  int CurrentLevelScore = 0;
 
   void Awake() override;
+  void Start() override;
+  void Update() override;
 
-  void UpdateUIPanels() { ++panelUpdates; }
-  void SetCountDownText(const std::string& value);
-  // Runs the director's countdown after TIME seconds as a routine of the display.
-  void StartCountDown(float time);
-  void ShowRaceInfo(const std::string& info, float time, const Color& c);
-  Routine RaceInfo(std::string info, float time, Color c);
-  std::vector<std::string> driftInfos;  // every drift message, oldest first
-  Routine ShowDriftRaceInfo(std::string info, Color c);
-  void RefreshInRaceStandings() { ++standingsRefreshes; }
-  void DisableRacePanelChildren() {}
-  void SetFinishedText(const std::string& word) { finishedText = word; }
-  void SetRewardText(int currency, int pos) {
-    rewardCurrency = currency;
-    rewardPosition = pos;
-  }
-  void SetFailRace(const std::string& title, const std::string& reason) {
-    failTitle = title;
-    failReason = reason;
-  }
-  Routine ScreenFadeOut(float speed);
+  // ---- frame and panels ----
+  void UpdateUIPanels() override;
+  void ShowAd();  // the level-failed page event
+
+  // ---- messages and fades ----
+  void SetCountDownText(const std::string& value) override;
+  void ShowRaceInfo(const std::string& info, float time, const Color& c) override;
+  Routine RaceInfo(std::string info, float time, Color c) override;
+  Routine ShowDriftRaceInfo(std::string info, Color c) override;
+  void CheckRaceInfoList();
+  Routine ScreenFadeOut(float speed) override;
+  Routine ScreenFadeIn(float speed, bool loadScene, std::string scene);
+
+  // ---- gauges and the nitro offer ----
+  void VehicleGUI();
+  void WatchVideoToGetFullNitro_YesBtnClicked();
+  void WatchVideoToGetFullNitro_NoBtnClicked();
+  void GiveReward() override;
+  void IncreaseNitroSlowly();
+
+  // ---- standings, results, reward ----
+  void RefreshInRaceStandings() override;
+  void SetRewardText(int currency, int pos) override;
+  void GiveRewardCoins(bool iscompleted);
+  static int RewardForPosition(int currency, int pos);
+  static std::string OrdinalSuffix(int number);
+
+  // ---- race end, pause, navigation ----
+  void SetFailRace(const std::string& title, const std::string& reason) override;
+  void SetFinishedText(const std::string& word) override;
+  void DisableRacePanelChildren() override;
+  void PauseResume();
+  void Restart();
+  void Exit();
+  void NextLevel();
+  void HomeNow();
+  void Trucks_RetryClicked();
+  void Pause_RetryClicked();
+  void Pause_MenuClicked();
+  void Share();
+  void MoreGames();
+  void EnableHelpPopups();
+  void HelpPopup_ContinueBtnClicked();
+
+ private:
+  void ShowWatchVideo();
+  Routine ShowAdNextFrame();
+  void FindPlayer();
+  void ClearWidgets();
+  void ConfigureLayout();
+  void UpdateRacingTexts();
+  void FillRacingTexts();
+  void ShowWrongWay();
+  void ShowInRaceStandings();
+  void ShowRaceResults();
+  void ShowDriftResults();
+  std::string RacerNameText(const Statistics& racer, float speedRecord) const;
+  void LoadScene(const std::string& scene);
 };
 
 }  // namespace dm

@@ -9,7 +9,7 @@
 #include "engine/prefs/prefs.h"
 #include "frontend/menu_manager.h"
 #include "frontend/pref_keys.h"
-#include "hud/race_ui.h"
+#include "race/race_display.h"
 
 namespace dm {
 namespace {
@@ -169,8 +169,8 @@ void admanager::OnRewardedFinished() {
   const int reward = Prefs::GetInt(PrefKeys::kReward, 0);
   if (reward == 0 && MenuManager::mee) {
     MenuManager::mee->GiveReward();
-  } else if (reward == 1 && RaceUI::instance) {
-    RaceUI::instance->GiveReward();
+  } else if (reward == 1 && RaceDisplay::instance) {
+    RaceDisplay::instance->GiveReward();
   }
   Prefs::SetInt(PrefKeys::kReward, 0);
 }

@@ -13,7 +13,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/particle_system.h"
-#include "hud/race_ui.h"
+#include "race/race_display.h"
 #include "race/car_controller.h"
 #include "race/ghost_vehicle.h"
 #include "race/replay_manager.h"
@@ -174,7 +174,7 @@ void Car_Controller::Slipstream() {
 void Car_Controller::Nitro() {
   const float dt = Time::fixedDeltaTime;
   if (usingNitro && nitroCapacity > 0 && motorInput > 0) {
-    RaceUI* display = RaceUI::instance.Get();
+    RaceDisplay* display = RaceDisplay::instance.Get();
     if (display) display->ZeroNitro = true;
     topSpeed = nitroTopSpeed;
     nitroCapacity = Maths::MoveTowards(nitroCapacity, 0, nitroDepletionRate * dt);

@@ -12,7 +12,7 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "frontend/player_data.h"
-#include "hud/race_ui.h"
+#include "race/race_display.h"
 #include "race/car_controller.h"
 #include "race/race_manager.h"
 #include "race/statistics.h"
@@ -103,8 +103,8 @@ void DriftPointController::OnCollisionEnter(const Collision& collision) {
 }
 
 void DriftPointController::ShowInfo(const std::string& text, bool good) {
-  if (!RaceUI::instance) return;
-  StartRoutine(RaceUI::instance->ShowDriftRaceInfo(text, good ? Color::Green() : Color::Red()));
+  if (!RaceDisplay::instance) return;
+  StartRoutine(RaceDisplay::instance->ShowDriftRaceInfo(text, good ? Color::Green() : Color::Red()));
 }
 
 }  // namespace dm

@@ -10,7 +10,7 @@
 #include "engine/render/light.h"
 #include "frontend/menu_manager.h"
 #include "frontend/pref_keys.h"
-#include "hud/race_ui.h"
+#include "race/race_display.h"
 #include "race/race_manager.h"
 #include "race/track_manager.h"
 
@@ -71,11 +71,11 @@ void Levelmanager::Enablelevelengine() {
 void Levelmanager::EnableHelpPopups() {
   if (MenuManager::CurrentLevel == 1) {
     Time::timeScale = 0;
-    if (RaceUI::instance && RaceUI::instance->HelpPopups) RaceUI::instance->HelpPopups->SetActive(true);
+    if (RaceDisplay::instance && RaceDisplay::instance->HelpPopups) RaceDisplay::instance->HelpPopups->SetActive(true);
   } else {
     Time::timeScale = 1;
   }
-  if (MenuManager::CurrentLevel >= 6 && RaceUI::instance) RaceUI::instance->StartCountDown(1.0f);
+  if (MenuManager::CurrentLevel >= 6 && RaceDisplay::instance) RaceDisplay::instance->StartCountDown(1.0f);
 }
 
 void Levelmanager::AdsCalling() {

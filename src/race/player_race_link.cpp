@@ -3,7 +3,7 @@
 
 #include "engine/core/game_object.h"
 #include "frontend/menu_manager.h"
-#include "hud/race_ui.h"
+#include "race/race_display.h"
 #include "race/car_controller.h"
 #include "race/levelmanager.h"
 #include "race/race_manager.h"
@@ -49,11 +49,11 @@ bool PlayerRaceLink::ReplayPlaying() {
   return ReplayManager::instance && ReplayManager::instance->replayState == ReplayManager::ReplayState::Playing;
 }
 
-bool PlayerRaceLink::HasRaceDisplay() { return static_cast<bool>(RaceUI::instance); }
+bool PlayerRaceLink::HasRaceDisplay() { return static_cast<bool>(RaceDisplay::instance); }
 
 void PlayerRaceLink::PauseResume() {
   // The display binds its pause toggle by name; while it has none, the director pauses.
-  if (RaceUI::instance && RaceUI::instance->gameObject()->SendMessage("PauseResume") > 0) return;
+  if (RaceDisplay::instance && RaceDisplay::instance->gameObject()->SendMessage("PauseResume") > 0) return;
   PauseRace();
 }
 

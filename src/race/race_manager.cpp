@@ -12,7 +12,7 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
-#include "hud/race_ui.h"
+#include "race/race_display.h"
 #include "race/car_controller.h"
 #include "race/data_loader.h"
 #include "race/ghost_vehicle.h"
@@ -30,8 +30,8 @@ Routine NoCountdown() { co_return; }
 
 // The display starts the countdown through this hook (it cannot name the director).
 void InstallCountdown(RaceManager* director) {
-  if (!RaceUI::instance) return;
-  RaceUI::instance->countdown = [self = Ref<RaceManager>(director)](float delay) {
+  if (!RaceDisplay::instance) return;
+  RaceDisplay::instance->countdown = [self = Ref<RaceManager>(director)](float delay) {
     return self ? self->Countdown(delay) : NoCountdown();
   };
 }
@@ -117,7 +117,7 @@ std::string RaceManager::ReplaceString(std::string text, const std::string& part
 
 void RaceManager::SwitchRaceState(RaceState state) {
   _raceState = state;
-  if (RaceUI::instance) RaceUI::instance->UpdateUIPanels();
+  if (RaceDisplay::instance) RaceDisplay::instance->UpdateUIPanels();
 }
 
 void RaceManager::PauseRace() {

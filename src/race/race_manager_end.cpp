@@ -7,7 +7,7 @@
 #include "engine/tween/tween.h"
 #include "frontend/menu_manager.h"
 #include "frontend/pref_keys.h"
-#include "hud/race_ui.h"
+#include "race/race_display.h"
 #include "race/race_manager.h"
 #include "race/rank_manager.h"
 #include "race/replay_manager.h"
@@ -35,11 +35,11 @@ void RaceManager::EndRace(int rank) {
 }
 
 Routine RaceManager::EndRaceRoutine(int rank) {
-  if (RaceUI::instance) RaceUI::instance->DisableRacePanelChildren();
+  if (RaceDisplay::instance) RaceDisplay::instance->DisableRacePanelChildren();
   if (rank > 3) {
-    if (RaceUI::instance) RaceUI::instance->SetFinishedText("You lost the race");
+    if (RaceDisplay::instance) RaceDisplay::instance->SetFinishedText("You lost the race");
   } else {
-    if (RaceUI::instance) RaceUI::instance->SetFinishedText("RACE COMPLETED");
+    if (RaceDisplay::instance) RaceDisplay::instance->SetFinishedText("RACE COMPLETED");
     if (PlayerCamera::mee && PlayerCamera::mee->WinParticle) PlayerCamera::mee->WinParticle->SetActive(true);
     if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.checkpointSound);
   }
@@ -50,7 +50,7 @@ Routine RaceManager::EndRaceRoutine(int rank) {
 
 void RaceManager::CalculateRaceRewards(int rank) {
   Log::Info(Str(MenuManager::CurrentLevelReward));
-  if (RaceUI::instance) RaceUI::instance->SetRewardText(MenuManager::CurrentLevelReward, rank);
+  if (RaceDisplay::instance) RaceDisplay::instance->SetRewardText(MenuManager::CurrentLevelReward, rank);
 }
 
 void RaceManager::KnockoutRacer(Statistics* racer) {
@@ -77,7 +77,7 @@ void RaceManager::KnockoutRacer(Statistics* racer) {
       title = "TIMED OUT";
       reason = "You ran out of time.";
     }
-    RaceUI* display = RaceUI::instance.Get();
+    RaceDisplay* display = RaceDisplay::instance.Get();
     if (display) {
       display->StartRoutine(display->RaceInfo("you" + suffix, 2.0f, Color::White()));
       if (display->HintFailImage && display->HintFailImage->transform()->parent()) {
@@ -91,7 +91,7 @@ void RaceManager::KnockoutRacer(Statistics* racer) {
     Tween::ValueTo(gameObject(), 0.1f, 1.0f, [this](float v) { ChangeVal(v); }, fill);
   }
   if (showRaceInfoMessages) {
-    if (RaceUI::instance) RaceUI::instance->ShowRaceInfo(racer->racerDetails.racerName + suffix, 2.0f, Color::White());
+    if (RaceDisplay::instance) RaceDisplay::instance->ShowRaceInfo(racer->racerDetails.racerName + suffix, 2.0f, Color::White());
     racer->StopBike();
     if (!player) ChangeLayer(go, "IgnoreCollision");
   }
@@ -99,7 +99,7 @@ void RaceManager::KnockoutRacer(Statistics* racer) {
 }
 
 void RaceManager::ChangeVal(float value) {
-  RaceUI* display = RaceUI::instance.Get();
+  RaceDisplay* display = RaceDisplay::instance.Get();
   if (display && display->HintFailImage) display->HintFailImage->SetFillAmount(value);
   if (value == 1.0f) {
     TweenOptions empty;
@@ -116,7 +116,7 @@ void RaceManager::ChangeVal(float value) {
 
 void RaceManager::AfterDelayFail() {
   SwitchRaceState(RaceState::KnockedOut);
-  if (RaceUI::instance) RaceUI::instance->SetFailRace(title, reason);
+  if (RaceDisplay::instance) RaceDisplay::instance->SetFailRace(title, reason);
   if (ReplayManager::instance) ReplayManager::instance->StopRecording();
 }
 
@@ -153,7 +153,7 @@ void RaceManager::AllOpponentsEliminated() {
 void RaceManager::AutoStartReplay() {
   ReplayManager* recorder = ReplayManager::instance.Get();
   if (!recorder || recorder->TotalFrames < 1) return;
-  if (RaceUI::instance) StartRoutine(RaceUI::instance->ScreenFadeOut(0.5f));
+  if (RaceDisplay::instance) StartRoutine(RaceDisplay::instance->ScreenFadeOut(0.5f));
   _raceState = RaceState::Replay;
   recorder->replayState = ReplayManager::ReplayState::Playing;
   if (CameraManager::instance) CameraManager::instance->ActivateCinematicCamera();

@@ -7,7 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
 #include "engine/core/time.h"
-#include "hud/race_ui.h"
+#include "race/race_display.h"
 #include "race/car_controller.h"
 #include "race/drift_point_controller.h"
 #include "race/ghost_vehicle.h"
@@ -85,7 +85,7 @@ void RaceManager::SpawnRacers() {
     }
   }
   if (RankManager::instance) RankManager::instance->RefreshRacerCount();
-  if (RaceUI::instance) RaceUI::instance->RefreshInRaceStandings();
+  if (RaceDisplay::instance) RaceDisplay::instance->RefreshInRaceStandings();
   SetRacerPreferences();
   if (showStartingGrid) {
     if (CameraManager::instance) CameraManager::instance->ActivateStartingGridCamera();
@@ -170,17 +170,17 @@ Routine RaceManager::Countdown(float delay) {
       --currentCountdownTime;
       countdownTimer = 1.0f;
       if (currentCountdownTime >= 1) {
-        if (RaceUI::instance) RaceUI::instance->SetCountDownText(std::to_string(currentCountdownTime));
+        if (RaceDisplay::instance) RaceDisplay::instance->SetCountDownText(std::to_string(currentCountdownTime));
         if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.countdownSound);
       }
     }
     if (currentCountdownTime <= 0) {
       startCountdown = false;
-      if (RaceUI::instance) RaceUI::instance->SetCountDownText("GO!");
+      if (RaceDisplay::instance) RaceDisplay::instance->SetCountDownText("GO!");
       StartRace();
       if (CameraManager::instance) CameraManager::instance->ActivatePlayerCamera();
       co_await Seconds(1.0f);
-      if (RaceUI::instance) RaceUI::instance->SetCountDownText("");
+      if (RaceDisplay::instance) RaceDisplay::instance->SetCountDownText("");
       co_return;
     }
     co_await NextFrame{};

@@ -6,7 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/skid_marks.h"
-#include "hud/race_ui.h"
+#include "race/race_display.h"
 #include "race/car_controller.h"
 #include "race/race_manager.h"
 #include "race/statistics.h"
@@ -147,7 +147,7 @@ void ReplayManager::PauseReplay() {
 }
 
 void ReplayManager::RestartReplay() {
-  if (RaceUI* display = RaceUI::instance.Get()) display->StartRoutine(display->ScreenFadeOut(0.3f));
+  if (RaceDisplay* display = RaceDisplay::instance.Get()) display->StartRoutine(display->ScreenFadeOut(0.3f));
   ClearSkidmarks();
   CurrentFrame = 0;
 }

@@ -13,7 +13,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "frontend/pref_keys.h"
-#include "hud/race_ui.h"
+#include "race/race_display.h"
 #include "race/car_controller.h"
 #include "race/ghost_vehicle.h"
 #include "race/opponent_control.h"
@@ -28,7 +28,7 @@ namespace dm {
 namespace {
 
 void Info(const std::string& text, float seconds) {
-  if (RaceUI::instance) RaceUI::instance->ShowRaceInfo(text, seconds, Color::White());
+  if (RaceDisplay::instance) RaceDisplay::instance->ShowRaceInfo(text, seconds, Color::White());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/math/color.h"
 #include "engine/physics/collider.h"
-#include "hud/race_ui.h"
+#include "race/race_display.h"
 #include "race/car_controller.h"
 #include "race/ghost_vehicle.h"
 #include "race/race_manager.h"
@@ -20,7 +20,7 @@ void TimeTrialConfig::Start() {
   if (auto* stats = GetComponent<Statistics>()) {
     if (director && director->timeTrialAutoDrive) {
       stats->AIMode();
-      if (RaceUI::instance) RaceUI::instance->ShowRaceInfo("Auto Drive...", 5.0f, Color::White());
+      if (RaceDisplay::instance) RaceDisplay::instance->ShowRaceInfo("Auto Drive...", 5.0f, Color::White());
     } else {
       stats->PlayerMode();
     }
@@ -37,12 +37,12 @@ void TimeTrialConfig::OnTriggerEnter(Collider* other) {
 }
 
 Routine TimeTrialConfig::RollingStart() {
-  if (RaceUI::instance) RaceUI::instance->SetCountDownText("GO!");
+  if (RaceDisplay::instance) RaceDisplay::instance->SetCountDownText("GO!");
   if (RaceManager::instance) RaceManager::instance->StartRace();
   if (auto* ghost = GetComponent<GhostVehicle>()) ghost->record = true;
   if (auto* stats = GetComponent<Statistics>()) stats->PlayerMode();
   co_await Seconds(1.0f);
-  if (RaceUI::instance) RaceUI::instance->SetCountDownText("");
+  if (RaceDisplay::instance) RaceDisplay::instance->SetCountDownText("");
   Destroy(this);
 }
 

@@ -10,7 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/image_effects.h"
 #include "engine/render/particle_system.h"
-#include "hud/race_ui.h"
+#include "race/race_display.h"
 #include "race/ghost_vehicle.h"
 #include "race/replay_manager.h"
 #include "race/statistics.h"
@@ -116,8 +116,8 @@ class NitroEffects : public RaceTest, public ::testing::WithParamInterface<Nitro
 TEST_P(NitroEffects, BurningTellsTheDisplayAndOnlyThePlayerGetsBlurAndAir) {
   const NitroEffectCase& k = GetParam();
   TestWorld::CreateGround(2000, 8);
-  GameObject* hud = GameObject::Create("RaceUI");
-  RaceUI* display = hud->AddComponent<RaceUI>();
+  GameObject* hud = GameObject::Create("RaceDisplay");
+  RaceDisplay* display = hud->AddComponent<RaceDisplay>();
   display->ZeroNitro = false;
   display->MotionObject = GameObject::Create("Camera")->AddComponent<MotionBlurEffect>();
   display->MotionObject->blurAmount = 0;

@@ -7,7 +7,7 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "frontend/player_data.h"
-#include "hud/race_ui.h"
+#include "race/race_display.h"
 #include "mini_race.h"
 #include "race/car_controller.h"
 #include "race/drift_point_controller.h"

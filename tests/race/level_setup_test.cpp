@@ -10,7 +10,7 @@
 #include "engine_fixture.h"
 #include "frontend/menu_manager.h"
 #include "frontend/pref_keys.h"
-#include "hud/race_ui.h"
+#include "race/race_display.h"
 #include "race/data_loader.h"
 #include "race/levelmanager.h"
 #include "race/race_manager.h"
@@ -119,7 +119,7 @@ class LevelSetupTest : public test::EngineTest {
       *field = GameObject::Create("Part", root->transform());
     }
     root->SetActive(false);
-    display = GameObject::Create("RaceUI")->AddComponent<RaceUI>();
+    display = GameObject::Create("RaceDisplay")->AddComponent<RaceDisplay>();
     display->HelpPopups = GameObject::Create("HelpPopups");
     display->HelpPopups->SetActive(false);
     main = GameObject::Create("MainContainer");
@@ -137,7 +137,7 @@ class LevelSetupTest : public test::EngineTest {
     EngineTest::TearDown();
   }
   TrackManager* track = nullptr;
-  RaceUI* display = nullptr;
+  RaceDisplay* display = nullptr;
   GameObject* main = nullptr;
   RaceManager* director = nullptr;
   Levelmanager* setup = nullptr;

@@ -11,7 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
 #include "frontend/menu_manager.h"
-#include "hud/race_ui.h"
+#include "race/race_display.h"
 #include "race/opponent_control.h"
 #include "race/progress_tracker.h"
 #include "race/rank_manager.h"
@@ -95,7 +95,7 @@ void MiniRaceTest::Open(int spawnPoints, int opponentTemplates, const std::funct
       c->SetIsTrigger(true);
       gateColliders.push_back({g, c});
     }
-    display = GameObject::Create("RaceUI")->AddComponent<RaceUI>();
+    display = GameObject::Create("RaceDisplay")->AddComponent<RaceDisplay>();
     GameObject* main = GameObject::Create("MainContainer");
     main->SetActive(false);
     director = GameObject::Create("RaceManager", main->transform())->AddComponent<RaceManager>();

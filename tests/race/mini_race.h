@@ -14,7 +14,7 @@
 namespace dm {
 
 class Collider;
-class RaceUI;
+class RaceDisplay;
 class RankManager;
 class Statistics;
 
@@ -54,7 +54,7 @@ class MiniRaceTest : public EngineTest {
 
   RaceManager* director = nullptr;
   RankManager* ranking = nullptr;
-  RaceUI* display = nullptr;
+  RaceDisplay* display = nullptr;
   Collider* finish = nullptr;
   std::vector<std::pair<Gate, Collider*>> gateColliders;
   std::vector<GameObject*> nodes;

@@ -5,7 +5,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/time.h"
 #include "engine/physics/layer_mask.h"
-#include "hud/race_ui.h"
+#include "race/race_display.h"
 #include "mini_race.h"
 #include "race/progress_tracker.h"
 #include "race/rank_manager.h"

@@ -20,6 +20,7 @@
 #include "frontend/pref_keys.h"
 #include "game/game_names.h"
 #include "hud/race_ui.h"
+#include "race/race_display.h"
 #include "line_follower.h"
 #include "race/data_loader.h"
 #include "race/drift_point_controller.h"
@@ -102,6 +103,8 @@ class RaceSessionTest : public test::EngineTest, public ::testing::WithParamInte
     bool handed = false;
     for (int i = 0; i < steps; ++i) {
       Engine::Get().Frame(Time::fixedDeltaTime);
+      // The display offers a full nitro tank for a video and freezes the clock: say no.
+      if (Time::timeScale == 0 && RaceUI::instance) RaceUI::instance->WatchVideoToGetFullNitro_NoBtnClicked();
       RaceManager* director = RaceManager::instance.Get();
       if (!director) continue;
       if (director->raceStarted && !handed) {
@@ -142,18 +145,18 @@ TEST_P(RaceSessionTest, PlayerFinishesFirstAndWinsTheNewestLevel) {
   if (c.kind == RaceType::Drift) player->GetComponent<DriftPointController>()->totalDriftPoints = 12000;
 
   Run(c.seconds);
-  RaceUI* display = RaceUI::instance.Get();
+  RaceDisplay* display = RaceDisplay::instance.Get();
   ASSERT_NE(display, nullptr);
   EXPECT_EQ(director->_raceState, RaceState::Complete) << "lap " << player->lap << ", rank " << player->rank;
   EXPECT_TRUE(player->finishedRace);
   EXPECT_FALSE(player->knockedOut);
   EXPECT_EQ(player->rank, 1);
-  EXPECT_EQ(display->finishedText, "RACE COMPLETED");
+  EXPECT_EQ(display->finishedWord, "RACE COMPLETED");
   EXPECT_EQ(display->rewardCurrency, 500);
   EXPECT_EQ(display->rewardPosition, 1);
   EXPECT_EQ(Prefs::GetInt(PrefKeys::kUnlockedLevels), 4) << "the newest level was won";
   EXPECT_EQ(MenuManager::CurrentLevel, 3);
-  EXPECT_EQ(std::count(display->raceInfos.begin(), display->raceInfos.end(), "Final Lap!"), c.finalLap ? 1 : 0);
+  EXPECT_EQ(std::count(display->shownInfos.begin(), display->shownInfos.end(), "Final Lap!"), c.finalLap ? 1 : 0);
 
   // One countdown: 3, 2, 1, GO! were each shown once.
   EXPECT_EQ(Log::Count("value::GO!"), 1);
@@ -214,9 +217,9 @@ TEST_F(RaceSessionTest, TimeTrialHasOneRacerARollingStartAndAGhostOfTheBestLap) 
   EXPECT_EQ(Prefs::GetString(PrefKeys::BestTimeKey("DustBowl")), RaceManager::FormatTime(Prefs::GetFloat(PrefKeys::BestTimeFloatKey("DustBowl"))));
   EXPECT_EQ(Log::Count("value::3"), 0) << "no countdown";
   EXPECT_EQ(Log::Count("value::GO!"), 1);
-  RaceUI* display = RaceUI::instance.Get();
-  EXPECT_EQ(std::count(display->raceInfos.begin(), display->raceInfos.end(), "Auto Drive..."), 1);
-  EXPECT_EQ(std::count(display->raceInfos.begin(), display->raceInfos.end(), "Final Lap!"), 0);
+  RaceDisplay* display = RaceDisplay::instance.Get();
+  EXPECT_EQ(std::count(display->shownInfos.begin(), display->shownInfos.end(), "Auto Drive..."), 1);
+  EXPECT_EQ(std::count(display->shownInfos.begin(), display->shownInfos.end(), "Final Lap!"), 0);
   EXPECT_EQ(Prefs::GetInt(PrefKeys::kUnlockedLevels), 3);
 }
 
@@ -229,8 +232,8 @@ TEST_F(RaceSessionTest, ASlowPlayerFinishingFourthLosesTheLevel) {
   EXPECT_EQ(director->_raceState, RaceState::Complete);
   EXPECT_TRUE(player->finishedRace);
   EXPECT_EQ(player->rank, 4) << "from the back of the grid, slowest of four";
-  RaceUI* display = RaceUI::instance.Get();
-  EXPECT_EQ(display->finishedText, "You lost the race");
+  RaceDisplay* display = RaceDisplay::instance.Get();
+  EXPECT_EQ(display->finishedWord, "You lost the race");
   EXPECT_EQ(display->rewardPosition, 4);
   EXPECT_EQ(Prefs::GetInt(PrefKeys::kUnlockedLevels), 3);
   EXPECT_EQ(MenuManager::CurrentLevel, 2);

@@ -11,7 +11,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
 #include "frontend/pref_keys.h"
-#include "hud/race_ui.h"
+#include "race/race_display.h"
 #include "mini_race.h"
 #include "race/ghost_vehicle.h"
 #include "race/progress_tracker.h"
@@ -23,8 +23,8 @@ namespace {
 
 using test::MiniRaceTest;
 
-int Shown(const RaceUI* display, const std::string& text) {
-  return static_cast<int>(std::count(display->raceInfos.begin(), display->raceInfos.end(), text));
+int Shown(const RaceDisplay* display, const std::string& text) {
+  return static_cast<int>(std::count(display->shownInfos.begin(), display->shownInfos.end(), text));
 }
 
 TEST_F(MiniRaceTest, LapCountsOnlyAfterTheLastNodeAndTheLastLapEndsTheRace) {
@@ -137,8 +137,8 @@ TEST_F(MiniRaceTest, CheckpointClockRunningOutTimesThePlayerOutAndTheFailHintPla
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_FALSE(camera->greyScale);
   EXPECT_EQ(director->_raceState, RaceState::KnockedOut);
-  EXPECT_EQ(display->failTitle, "TIMED OUT");
-  EXPECT_EQ(display->failReason, "You ran out of time.");
+  EXPECT_EQ(display->failTitleText, "TIMED OUT");
+  EXPECT_EQ(display->failReasonText, "You ran out of time.");
   EXPECT_EQ(Prefs::GetInt(PrefKeys::kUnlockedLevels), 3);
 }
 

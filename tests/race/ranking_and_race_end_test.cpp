@@ -5,7 +5,7 @@
 #include "engine/prefs/prefs.h"
 #include "frontend/menu_manager.h"
 #include "frontend/pref_keys.h"
-#include "hud/race_ui.h"
+#include "race/race_display.h"
 #include "mini_race.h"
 #include "race/drift_point_controller.h"
 #include "race/progress_tracker.h"
@@ -114,7 +114,7 @@ TEST_P(RaceEndTest, FinishPaysByPositionAndOpensTheNextLevelOnlyForAWinOnTheNewe
   director->EndRace(c.rank);
   EXPECT_EQ(Prefs::GetInt(PrefKeys::kUnlockedLevels), c.unlockedAfter);
   EXPECT_EQ(MenuManager::CurrentLevel, c.levelAfter);
-  EXPECT_EQ(display->finishedText, c.text);
+  EXPECT_EQ(display->finishedWord, c.text);
   EXPECT_EQ(display->rewardCurrency, 336);
   EXPECT_EQ(display->rewardPosition, c.rank);
   EXPECT_TRUE(director->raceCompleted);
@@ -142,15 +142,15 @@ TEST_F(MiniRaceTest, ThePlayerInLastPlaceIsEliminatedAndTheFailPanelFollowsTwoSe
   EXPECT_FALSE(Player()->knockedOut);
   Wait(1.0f);
   ASSERT_TRUE(Player()->knockedOut) << "the back of the grid is last after 30 s";
-  EXPECT_NE(std::find(display->raceInfos.begin(), display->raceInfos.end(), "you eliminated."), display->raceInfos.end());
-  EXPECT_NE(std::find(display->raceInfos.begin(), display->raceInfos.end(), "You eliminated."), display->raceInfos.end());
+  EXPECT_NE(std::find(display->shownInfos.begin(), display->shownInfos.end(), "you eliminated."), display->shownInfos.end());
+  EXPECT_NE(std::find(display->shownInfos.begin(), display->shownInfos.end(), "You eliminated."), display->shownInfos.end());
   EXPECT_EQ(ranking->currentRacers, 2);
   Wait(1.3f);  // 31.8 s: the knock-out came at 30 s
   EXPECT_NE(director->_raceState, RaceState::KnockedOut);
   Wait(0.3f);
   EXPECT_EQ(director->_raceState, RaceState::KnockedOut);
-  EXPECT_EQ(display->failTitle, "ELIMINATED");
-  EXPECT_EQ(display->failReason, "You were eliminated from the race.");
+  EXPECT_EQ(display->failTitleText, "ELIMINATED");
+  EXPECT_EQ(display->failReasonText, "You were eliminated from the race.");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "content/hud/race_display_builder.h"
 #include "content/levels/level_table.h"
 #include "content/menu/truck_catalogue.h"
 #include "content/sound/game_sounds.h"
@@ -145,8 +146,8 @@ void FillRaceScene(const TrackScene& scene) {
     opponents.emplace_back(o);
   }
 
-  GameObject* display = GameObject::Create("RaceUI");
-  display->AddComponent<RaceUI>();
+  GameObject* displayObject = GameObject::Create("RaceUI");
+  RaceUI* display = displayObject->AddComponent<RaceUI>();
   GameObject* sounds = GameObject::Create("SoundManager");
   sounds->AddComponent<AudioSource>()->playOnAwake = false;
   auto* soundManager = sounds->AddComponent<SoundManager>();
@@ -199,6 +200,7 @@ void FillRaceScene(const TrackScene& scene) {
   miniCamera->orthographic = true;
   miniCamera->SetEnabled(false);
   levelSetup->MiniCamera = miniCamera;
+  BuildRaceDisplay(*display, miniCamera);
   levelSetup->skyBoxes.push_back({track->skyColor, track->horizonColor, RenderSettings::skyGroundColor});
 
   FillRaceSounds(*soundManager);
