@@ -21,6 +21,7 @@
 #include "frontend/menu_manager.h"
 #include "frontend/pref_keys.h"
 #include "game/game_names.h"
+#include "hud/race_ui.h"
 #include "race/autopilot.h"
 #include "race/opponent_control.h"
 #include "race/progress_tracker.h"
@@ -166,6 +167,15 @@ std::vector<RacerResult> Standings(const std::map<std::int64_t, Watch>& watches)
   return out;
 }
 
+// Nobody answers the display's start pop-ups in an unattended race: it declines the nitro
+// video and closes the first level's help, as a player in a hurry would.
+void AnswerStartPopUps() {
+  RaceUI* display = RaceUI::instance.Get();
+  if (!display) return;
+  if (display->WatchVideoPanel && display->WatchVideoPanel->activeSelf()) display->WatchVideoToGetFullNitro_NoBtnClicked();
+  if (display->HelpPopups && display->HelpPopups->activeSelf()) display->HelpPopup_ContinueBtnClicked();
+}
+
 }  // namespace
 
 RaceResult RunRace(const RaceRequest& request) {
@@ -211,6 +221,7 @@ RaceResult RunRace(const RaceRequest& request) {
     const double before = Time::timeAsDouble;
     engine.Frame(dt);
     ++frame;
+    AnswerStartPopUps();
     frozen = Time::timeAsDouble > before ? 0 : frozen + 1;
     if (!inScene) {
       if (SceneManager::GetActiveScene().name != row->sceneName) continue;
