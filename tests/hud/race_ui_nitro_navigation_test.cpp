@@ -1,0 +1,164 @@
+// The race display's gauges and nitro offer, and where its buttons lead.
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/render/text_mesh.h"
+#include "engine/ui/ui_builder.h"
+#include "frontend/menu_manager.h"
+#include "race/levelmanager.h"
+#include "race_ui_fixture.h"
+
+namespace dm::test {
+namespace {
+
+class RaceUiGaugeTest : public RaceUiTest {
+ protected:
+  Car_Controller* Car() { return racers.front()->GetComponent<Car_Controller>(); }
+};
+
+TEST_F(RaceUiGaugeTest, TheNeedleSweepsFromMinusTwentyToTwoHundredAndTwentyDegrees) {
+  AddRacer("You");
+  ui->vehicleUI.needle = UiBuilder::CreateNode("needle", canvas->transform())->GetComponent<RectTransform>();
+  StartDisplay();
+  const std::pair<float, float> cases[] = {{0, -20}, {100, 72.73f}, {258.9f, 220}, {400, 220}};
+  for (const auto& [speed, angle] : cases) {
+    Car()->currentSpeed = speed;
+    Frames(1);
+    EXPECT_NEAR(ui->vehicleUI.needleRotation, angle, 0.05f) << speed;
+    const float z = ui->vehicleUI.needle->transform()->localEulerAngles().z;
+    EXPECT_NEAR(std::fmod(z + 360.0f, 360.0f), std::fmod(-angle + 720.0f, 360.0f), 0.05f) << speed;
+  }
+}
+
+TEST_F(RaceUiGaugeTest, TheNitroBarTopsUpUntilSomeoneBurnsNitroAndShowsThePlayersOwnTank) {
+  AddRacer("You");
+  Statistics* rival = AddRacer("Rival");
+  // The most recently made controller is the rival's: the display must not read it.
+  Car_Controller::mee = rival->GetComponent<Car_Controller>();
+  rival->GetComponent<Car_Controller>()->nitroCapacity = 0.9f;
+  ui->vehicleUI.nitroBar = UiBuilder::CreateFillImage("nitroBar", canvas->transform(), Color::White());
+  ui->ZeroNitro = false;
+  StartDisplay();
+  Car()->nitroCapacity = 0.2f;
+  Frames(1);
+  EXPECT_FLOAT_EQ(Car()->nitroCapacity, 1.0f);
+  EXPECT_FLOAT_EQ(ui->vehicleUI.nitroBar->fillAmount(), 1.0f);
+  ui->ZeroNitro = true;  // what a first burn does
+  Car()->nitroCapacity = 0.3f;
+  Frames(1);
+  EXPECT_FLOAT_EQ(ui->vehicleUI.nitroBar->fillAmount(), 0.3f);
+  EXPECT_FLOAT_EQ(rival->GetComponent<Car_Controller>()->nitroCapacity, 0.9f);
+}
+
+TEST_F(RaceUiGaugeTest, The3DSpeedTextCarriesTheUnitWithoutASpace) {
+  AddRacer("You");
+  auto* speed = GameObject::Create("3DSpeedText")->AddComponent<TextMesh>();
+  StartDisplay();
+  Car()->_speedUnit = Car_Controller::SpeedUnit::MPH;
+  Car()->currentSpeed = 55;
+  Frames(1);
+  EXPECT_EQ(speed->text, "55MPH");
+}
+
+class RaceUiOfferTest : public RaceUiTest {
+ protected:
+  void SetUp() override {
+    RaceUiTest::SetUp();
+    GameObject* sleeping = GameObject::Create("LevelSetup");
+    sleeping->SetActive(false);
+    Levelmanager::mee = sleeping->AddComponent<Levelmanager>();
+    AddRacer("You");
+    ui->Invoke("ShowWatchVideo", 1.0f);
+  }
+};
+
+TEST_F(RaceUiOfferTest, TheOfferFreezesTheClockAfterASecond) {
+  Simulate(0.9);
+  EXPECT_FALSE(ui->WatchVideoPanel->activeSelf());
+  Simulate(0.2);
+  EXPECT_TRUE(ui->WatchVideoPanel->activeSelf());
+  EXPECT_EQ(Time::timeScale, 0.0f);
+}
+
+TEST_F(RaceUiOfferTest, OnTheFirstLevelTheVideoLeavesTheHelpUpWithTheClockRunningAndNoLeavesItFrozen) {
+  struct {
+    bool watched;
+    float timeScale;
+  } cases[] = {{true, 1.0f}, {false, 0.0f}};
+  for (const auto& c : cases) {
+    MenuManager::CurrentLevel = 1;
+    ui->HelpPopups->SetActive(false);
+    ui->WatchVideoPanel->SetActive(true);
+    Time::timeScale = 0;
+    Car_Controller* car = racers.front()->GetComponent<Car_Controller>();
+    car->nitroCapacity = 0;
+    if (c.watched) {
+      ui->GiveReward();
+    } else {
+      ui->WatchVideoToGetFullNitro_NoBtnClicked();
+    }
+    EXPECT_FALSE(ui->WatchVideoPanel->activeSelf()) << c.watched;
+    EXPECT_TRUE(ui->HelpPopups->activeSelf()) << c.watched;
+    EXPECT_EQ(Time::timeScale, c.timeScale) << c.watched;
+    EXPECT_FLOAT_EQ(car->nitroCapacity, c.watched ? 1.0f : 0.0f);
+  }
+}
+
+TEST_F(RaceUiOfferTest, YesWithoutAnAdAdapterKeepsTheOfferUp) {
+  Simulate(1.1);
+  ui->WatchVideoToGetFullNitro_YesBtnClicked();
+  Frames(3);
+  EXPECT_TRUE(ui->WatchVideoPanel->activeSelf());
+  EXPECT_EQ(Time::timeScale, 0.0f);
+}
+
+class RaceUiNavigationTest : public RaceUiTest {};
+
+TEST_F(RaceUiNavigationTest, NextLevelAndBothRetriesReopenTheGarageAndHomeTheMainPage) {
+  struct {
+    const char* button;
+    void (RaceUI::*press)();
+    bool comingForUpgrade;
+  } cases[] = {{"NextLevel", &RaceUI::NextLevel, true},
+               {"Trucks_RetryClicked", &RaceUI::Trucks_RetryClicked, true},
+               {"Pause_MenuClicked", &RaceUI::Pause_MenuClicked, true},
+               {"HomeNow", &RaceUI::HomeNow, false}};
+  for (const auto& c : cases) {
+    MenuManager::ComingForUpgrade = !c.comingForUpgrade;
+    Time::timeScale = 0;
+    (ui->*c.press)();
+    EXPECT_EQ(MenuManager::ComingForUpgrade, c.comingForUpgrade) << c.button;
+  }
+  EXPECT_EQ(Time::timeScale, 1.0f) << "home runs the clock again";
+}
+
+TEST_F(RaceUiNavigationTest, ExitFromPauseResumesThenFadesForASecondBeforeTheMenuLoads) {
+  int menuLoads = 0;
+  SceneManager::Register("Menu", 1, [&menuLoads] { ++menuLoads; });
+  director->_raceState = RaceState::Paused;
+  Time::timeScale = 0;
+  ui->screenFade = UiBuilder::CreateScreenFade("screenFade", canvas->transform());
+  ui->Exit();
+  EXPECT_EQ(director->_raceState, RaceState::Racing);
+  EXPECT_EQ(Time::timeScale, 1.0f);
+  Simulate(0.9);
+  EXPECT_EQ(menuLoads, 0);
+  EXPECT_GT(ui->screenFade->color().a, 0.8f);
+  Simulate(0.2);  // the scene changes here: the display is gone
+  EXPECT_EQ(menuLoads, 1) << "the menu loads after the fade";
+}
+
+TEST_F(RaceUiNavigationTest, ExitWithoutTheFadeLoadsTheMenuAtOnce) {
+  int menuLoads = 0;
+  SceneManager::Register("Menu", 1, [&menuLoads] { ++menuLoads; });
+  ui->screenFade = UiBuilder::CreateScreenFade("screenFade", canvas->transform());
+  ui->fadeOnExit = false;
+  ui->Exit();
+  Frames(1);
+  EXPECT_EQ(menuLoads, 1);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
+}
+
+}  // namespace
+}  // namespace dm::test
