@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/game_object.h"
 #include "engine/platform/screen.h"
@@ -10,6 +11,28 @@
 #include "engine/ui/ui_system.h"
 
 namespace dm {
+
+namespace {
+std::vector<Canvas*>& LiveCanvases() {
+  static std::vector<Canvas*> live;
+  return live;
+}
+}  // namespace
+
+Canvas::Canvas() { LiveCanvases().push_back(this); }
+
+Canvas::Canvas(const Canvas& other)
+    : Component(other),
+      referenceResolution(other.referenceResolution),
+      matchWidthOrHeight(other.matchWidthOrHeight),
+      sortingOrder(other.sortingOrder),
+      scaleKey_(other.scaleKey_),
+      referenceKey_(other.referenceKey_),
+      scale_(other.scale_) {
+  LiveCanvases().push_back(this);
+}
+
+Canvas::~Canvas() { std::erase(LiveCanvases(), this); }
 
 void Canvas::Awake() {
   RectTransform* rt = GetComponent<RectTransform>();
@@ -65,10 +88,19 @@ Vector2 Canvas::screenSize() {
 
 std::vector<Canvas*> Canvas::RootCanvases() {
   std::vector<Canvas*> out;
-  for (Canvas* c : GameObject::FindObjectsOfType<Canvas>()) {
+  for (Canvas* c : LiveCanvases()) {
+    GameObject* go = c->gameObject();
+    if (!go || go->destroyPending() || !go->activeInHierarchy()) continue;
     if (c->enabled() && c->isRootCanvas()) out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Ids grow with creation, so ties fall back to the scene's creation order (object, then
+  // component), as a walk over every object would give.
+  std::sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    std::int64_t ga = a->gameObject()->GetInstanceID(), gb = b->gameObject()->GetInstanceID();
+    if (ga != gb) return ga < gb;
+    return a->GetInstanceID() < b->GetInstanceID();
+  });
   return out;
 }
 

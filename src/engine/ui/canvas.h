@@ -20,6 +20,12 @@ class Canvas : public Component {
   // Canvases draw in ascending order; the highest takes the pointer first.
   int sortingOrder = 0;
 
+  // Every canvas alive is listed, so finding the root canvases each frame need not walk
+  // the whole scene.
+  Canvas();
+  Canvas(const Canvas& other);
+  ~Canvas() override;
+
   void Awake() override;
   void OnDestroy() override;
 
