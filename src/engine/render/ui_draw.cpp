@@ -5,6 +5,10 @@ namespace dm {
 
 UiDrawList& UiDrawList::Current() {
   static UiDrawList list;
+  if (auto fill = pendingFill_) {
+    pendingFill_ = nullptr;
+    fill(list);
+  }
   return list;
 }
 

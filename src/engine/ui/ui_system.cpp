@@ -3,6 +3,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/render/renderer.h"
 #include "engine/render/ui_draw.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
@@ -63,6 +64,7 @@ UiSystem::UiSystem() {
 }
 
 UiSystem::~UiSystem() {
+  UiDrawList::DropPendingFill();
   if (PointerFeed::sink() == &sink_) PointerFeed::SetSink(nullptr);
 }
 
@@ -94,7 +96,17 @@ void UiSystem::OnFrameStart() {
   }
 }
 
-void UiSystem::OnLateFrame() { BuildDrawList(UiDrawList::Current()); }
+void UiSystem::OnLateFrame() {
+  // A renderer that draws pixels reads the list this frame; for any other the list is
+  // built when (if ever) something reads it: stats, a test, a renderer swapped in.
+  Renderer* renderer = Renderer::Current();
+  if (renderer && renderer->drawsPixels()) {
+    UiDrawList::DropPendingFill();
+    BuildDrawList(UiDrawList::Current());
+  } else {
+    UiDrawList::FillWhenRead(&BuildDrawList);
+  }
+}
 
 void UiSystem::DropPointer(int id) {
   auto it = pointers.find(id);
@@ -127,6 +139,9 @@ void UiSystem::OnSceneUnload() {
   selected = {};
 }
 
-void UiSystem::OnShutdown() { UiDrawList::Current().Clear(); }
+void UiSystem::OnShutdown() {
+  UiDrawList::DropPendingFill();
+  UiDrawList::Current().Clear();
+}
 
 }  // namespace dm
