@@ -105,6 +105,23 @@ TEST_F(ImageQuads, TheWalkDrawsInHierarchyOrderWithGroupAlphaAndClip) {
   EXPECT_EQ(list.quads()[3].color, Color::Yellow());  // the higher canvas last
 }
 
+// The canvases keep their own list: hidden, switched-off and destroyed ones must drop out of
+// it, and ties in sorting order keep the order the canvases were made in.
+TEST_F(ImageQuads, RootCanvasesAreTheLiveOnesInSortingThenCreationOrder) {
+  Canvas* late = UiBuilder::CreateCanvas("Late", 0);
+  Canvas* first = UiBuilder::CreateCanvas("First", -1);
+  Canvas* hidden = UiBuilder::CreateCanvas("Hidden", 0);
+  hidden->gameObject()->SetActive(false);
+  Canvas* off = UiBuilder::CreateCanvas("Off", 0);
+  off->SetEnabled(false);
+  Canvas* gone = UiBuilder::CreateCanvas("Gone", 0);
+  Destroy(gone->gameObject());
+  const std::vector<Canvas*> expected{first, canvas, late};
+  EXPECT_EQ(Canvas::RootCanvases(), expected);
+  Frames(1);  // the destroyed canvas is freed at the frame's end
+  EXPECT_EQ(Canvas::RootCanvases(), expected);
+}
+
 TEST_F(ImageQuads, EachFrameRefillsTheRenderersList) {
   Box("Panel", {0, 0}, {100, 100});
   Frames(1);
