@@ -7,10 +7,18 @@
 
 namespace dm::content {
 
+namespace {
+constexpr int kHudOrder = 0;     // the touch controls draw at 5
+constexpr int kPanelOrder = 10;
+}  // namespace
+
 void BuildRaceDisplay(RaceUI& display, Camera* minimap) {
-  Canvas* canvas = UiBuilder::CreateCanvas("RaceCanvas", 0);
-  race_display::BuildHud(display, canvas->gameObject(), minimap);
-  race_display::BuildPanels(display, canvas->gameObject());
+  // The heads-up part under the touch controls, the panels over them (a pause or result
+  // panel is not to be pressed through).
+  Canvas* hud = UiBuilder::CreateCanvas("RaceCanvas", kHudOrder);
+  race_display::BuildHud(display, hud->gameObject(), minimap);
+  Canvas* panels = UiBuilder::CreateCanvas("RacePanelCanvas", kPanelOrder);
+  race_display::BuildPanels(display, panels->gameObject());
 }
 
 }  // namespace dm::content

@@ -143,12 +143,9 @@ void BuildHud(RaceUI& ui, GameObject* canvas, Camera* minimap) {
   BuildMinimap(panel, minimap);
   BuildMessages(ui, panel);
   BuildDriftTexts(ui, panel);
-  // The on-screen touch controls (steering, pedals, nitro) are built into this corner pair
-  // by the player's controls; the display leaves them room at the bottom left and right.
-  GameObject* controls = UiBuilder::CreateNode("TouchControls", panel);
-  RectOf(controls)->Stretch();
-  ActionButton("PauseResume", panel, "II", kTop, {0, -44}, {72, 64}, ui, [](RaceUI& d) { d.PauseResume(); },
-               kGlass, UiSkin::kText);
+  // The on-screen touch controls (steering, pedals, nitro, pause, respawn, camera) are the
+  // player's controls' own canvas; the display keeps the bottom corners and the top right
+  // of the centre clear for them.
 }
 
 }  // namespace dm::content::race_display
