@@ -222,7 +222,8 @@ TEST_F(ConfigReader, TheReaderFetchesBothDocumentsFromAServer) {
   MakeHub(server.Url("/served/cfg"));
   EXPECT_EQ(hub->AllCommonUrl, server.Url("/served/cfg/ads2018/allcomman.xml"));
   readerObject->SetActive(true);
-  ASSERT_TRUE(RunUntil([this] { return hub->menuAdImg != nullptr; }));
+  // The two documents are fetched side by side: wait for the picture and for the common one.
+  ASSERT_TRUE(RunUntil([this] { return hub->menuAdImg != nullptr && hub->RateCoins != 500; }));
   EXPECT_EQ(hub->RateCoins, 250);
   EXPECT_EQ(hub->ExitLink, "https://exit.test");
   EXPECT_EQ(hub->menuAdImg->width(), 800);
