@@ -69,7 +69,7 @@ void MenuManager::CycleVehicles() {
   Show(At(Specs, vehicleIndex), true);
 }
 
-// The backward step of the showroom. It switches the specification card as well, so the card
+// The backward step of the showroom. It switches the spec card as well, so the card
 // never describes another truck than the one on the turntable.
 void MenuManager::CycleVehicles_PreviousArrow() {
   for (int i = 0; i < static_cast<int>(menuVehicles.size()); ++i) {

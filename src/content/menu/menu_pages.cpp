@@ -79,13 +79,13 @@ void BuildVehiclePage(MenuManager& menu, Transform* canvas, const std::vector<Tr
   menu.DummyVehicleNameText = Label("DummyVehicleNameText", card->transform(), "", 40, {0, 1}, {22, -14}, {320, 56});
   menu.vehicleName = Label("vehicleName", card->transform(), "", UiSkin::kSmallSize - 2, {0, 1}, {22, -70}, {320, 34}, kDim);
 
-  // One specification card per truck; the showroom shows the current one.
+  // One spec card per truck; the showroom shows the current one.
   for (const TruckSettings& t : trucks) {
     Image* spec = Card("Spec_" + t.resourceName, p, {0, 1}, {30, -414}, {360, 120}, kCard);
     char line1[96], line2[96];
     std::snprintf(line1, sizeof line1, "Top speed %.0f mph   %d gears", t.topSpeed, t.numberOfGears);
     std::snprintf(line2, sizeof line2, "%s kg   %s", BalanceText(static_cast<int>(t.mass)).substr(1).c_str(), t.style.c_str());
-    Label("Title", spec->transform(), "SPECIFICATION", UiSkin::kSmallSize - 4, {0, 1}, {22, -12}, {320, 26}, UiSkin::kAccent);
+    Label("Title", spec->transform(), "SPECS", UiSkin::kSmallSize - 4, {0, 1}, {22, -12}, {320, 26}, UiSkin::kAccent);
     Label("Line1", spec->transform(), line1, UiSkin::kSmallSize, {0, 1}, {22, -42}, {320, 30});
     Label("Line2", spec->transform(), line2, UiSkin::kSmallSize, {0, 1}, {22, -76}, {320, 30});
     spec->gameObject()->SetActive(false);
