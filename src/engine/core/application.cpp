@@ -30,14 +30,6 @@ AppState& A() {
   return a;
 }
 
-std::string LowerScheme(const std::string& url) {
-  size_t colon = url.find(':');
-  if (colon == std::string::npos) return "";
-  std::string scheme = url.substr(0, colon);
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-  return scheme;
-}
-
 bool SpawnOpener(const std::string& url) {
   // argv is passed straight to the program: no shell sees the link.
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
@@ -62,10 +54,18 @@ void Application::Quit() {
 bool Application::quitRequested() { return A().quit; }
 
 bool Application::IsOpenableUrl(const std::string& url) {
-  std::string scheme = LowerScheme(url);
+  std::string scheme = UrlScheme(url);
   if (scheme != "http" && scheme != "https" && scheme != "market") return false;
   // Control characters never belong in a link.
   return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
+
+std::string Application::UrlScheme(const std::string& url) {
+  size_t colon = url.find(':');
+  if (colon == std::string::npos) return "";
+  std::string scheme = url.substr(0, colon);
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  return scheme;
 }
 
 bool Application::OpenURL(const std::string& url) {

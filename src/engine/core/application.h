@@ -18,6 +18,8 @@ class Application {
   // Other schemes are refused with a warning. Returns whether the link was accepted.
   // With the setting "open_links" off (headless runs, tests) the link is only recorded.
   static bool OpenURL(const std::string& url);
+  // The scheme of an address in lower case ("HTTPS://x" -> "https"); empty when it has none.
+  static std::string UrlScheme(const std::string& url);
   static const std::vector<std::string>& openedUrls();
   static bool IsOpenableUrl(const std::string& url);
 

@@ -7,20 +7,13 @@
 
 #include <curl/curl.h>
 
+#include "engine/core/application.h"
 #include "engine/core/settings.h"
 #include "engine/net/net_system.h"
 
 namespace dm {
 
 namespace {
-std::string LowerScheme(const std::string& url) {
-  size_t colon = url.find(':');
-  if (colon == std::string::npos) return "";
-  std::string scheme = url.substr(0, colon);
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-  return scheme;
-}
-
 std::shared_ptr<WebRequest> Start(const std::string& url, WebRequest::Kind kind, const WebRequestSettings& settings) {
   auto request = std::make_shared<WebRequest>(url, kind, settings);
   NetSystem::Get().Start(request);
@@ -44,7 +37,7 @@ std::shared_ptr<WebRequest> WebRequest::GetTexture(const std::string& url, const
 }
 
 bool WebRequest::IsFetchableUrl(const std::string& url) {
-  std::string scheme = LowerScheme(url);
+  std::string scheme = Application::UrlScheme(url);
   if (scheme != "http" && scheme != "https" && scheme != "file") return false;
   return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
 }
