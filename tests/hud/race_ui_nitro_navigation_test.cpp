@@ -3,6 +3,8 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/platform/services/ad_overlay.h"
+#include "engine/platform/services/ad_simulation.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/ui_builder.h"
 #include "frontend/menu_manager.h"
@@ -79,6 +81,33 @@ TEST_F(RaceUiOfferTest, TheOfferFreezesTheClockAfterASecond) {
   Simulate(0.2);
   EXPECT_TRUE(ui->WatchVideoPanel->activeSelf());
   EXPECT_EQ(Time::timeScale, 0.0f);
+}
+
+// The interstitial shown on Play is up while the race loads: the race clock must wait for it,
+// and the offer's own freeze (which the game sets and lifts through timeScale) must still work.
+TEST_F(RaceUiOfferTest, AnInterstitialHoldsTheRaceClockAndTheOfferStillFreezesItAfterwards) {
+  AdSimulation::Get().settings().closeAfterSeconds = 3;
+  ASSERT_TRUE(AdOverlay::Get().Show(AdOverlay::Format::Interstitial, "Test", nullptr));
+  const double start = Time::timeAsDouble;
+  Simulate(3.5);
+  EXPECT_EQ(Time::timeAsDouble, start) << "the race clock moved under the advertisement";
+  EXPECT_FALSE(ui->WatchVideoPanel->activeSelf());
+  EXPECT_EQ(Time::timeScale, 1.0f) << "the hold leaves the game's time scale alone";
+  AdOverlay::instance->CloseAd();
+  ASSERT_FALSE(AdOverlay::instance->showing());
+  Simulate(0.5);
+  EXPECT_NEAR(Time::timeAsDouble, start + 0.5, 0.02);
+  EXPECT_FALSE(ui->WatchVideoPanel->activeSelf());
+
+  Simulate(0.6);  // one game second after the ad closed: the offer freezes the clock
+  EXPECT_TRUE(ui->WatchVideoPanel->activeSelf());
+  EXPECT_EQ(Time::timeScale, 0.0f);
+  const double frozen = Time::timeAsDouble;
+  Simulate(1);
+  EXPECT_EQ(Time::timeAsDouble, frozen);
+  Time::timeScale = 1;  // what closing the start pop-ups does
+  Simulate(0.5);
+  EXPECT_GT(Time::timeAsDouble, frozen + 0.4);
 }
 
 TEST_F(RaceUiOfferTest, OnTheFirstLevelTheVideoLeavesTheHelpUpWithTheClockRunningAndNoLeavesItFrozen) {

@@ -94,7 +94,7 @@ void Engine::Frame(double realSeconds) {
   Time::unscaledDeltaTime = static_cast<float>(realSeconds);
   Time::unscaledTime += static_cast<float>(realSeconds);
   Time::realtimeSinceStartup += static_cast<float>(realSeconds);
-  double scaled = std::min(realSeconds, static_cast<double>(Time::maximumDeltaTime)) * std::max(0.0f, Time::timeScale);
+  double scaled = std::min(realSeconds, static_cast<double>(Time::maximumDeltaTime)) * Time::EffectiveScale();
   Time::deltaTime = static_cast<float>(scaled);
   Time::timeAsDouble += scaled;
   Time::time = static_cast<float>(Time::timeAsDouble);

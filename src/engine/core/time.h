@@ -1,5 +1,6 @@
 // The game clock. Game time advances by the frame's (capped) real time times timeScale;
 // with timeScale 0 no fixed step runs and game-time waits stand still. Unscaled time goes on.
+// Holds (a full-screen advertisement) stop the clock too, without touching the game's timeScale.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,14 @@ struct Time {
   static inline std::int64_t frameCount = 0;
   static inline std::int64_t fixedStepCount = 0;  // whole physics ticks since start
   static inline bool inFixedStep = false;
+  static inline int holds = 0;  // while any is taken the clock stands still, whatever timeScale says
+
+  static void Hold() { ++holds; }
+  static void Release() {
+    if (holds > 0) --holds;
+  }
+  // The scale the clock runs at this frame: timeScale, or 0 while held.
+  static float EffectiveScale() { return holds > 0 ? 0.0f : (timeScale > 0 ? timeScale : 0.0f); }
 
   static void Reset() {
     timeAsDouble = 0;
@@ -29,6 +38,7 @@ struct Time {
     maximumDeltaTime = 1.0f / 3.0f;
     frameCount = fixedStepCount = 0;
     inFixedStep = false;
+    holds = 0;
   }
 };
 

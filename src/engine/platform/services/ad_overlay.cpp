@@ -117,6 +117,9 @@ bool AdOverlay::Show(Format format, const std::string& network, std::function<vo
   onEnd_ = std::move(onEnd);
   elapsed_ = 0;
   watched_ = false;
+  // A full-screen advertisement pauses the game, as on a phone: a race loading beneath it
+  // must not count down and run unseen. A hold of its own leaves the game's timeScale alone.
+  Time::Hold();
   const AdSimulationSettings& s = AdSimulation::Get().settings();
   length_ = format == Format::RewardedVideo ? std::max(0.1f, s.videoSeconds) : std::max(0.0f, s.closeAfterSeconds);
 
@@ -212,9 +215,15 @@ void AdOverlay::SkipVideo() {
   End(Outcome::Skipped);
 }
 
+void AdOverlay::OnDestroy() {
+  if (showing_) Time::Release();  // an overlay torn down mid-advertisement must not keep the game held
+  showing_ = false;
+}
+
 void AdOverlay::End(Outcome outcome) {
   showing_ = false;
   root_->SetActive(false);
+  Time::Release();
   auto onEnd = std::move(onEnd_);
   onEnd_ = nullptr;
   if (onEnd) onEnd(outcome);

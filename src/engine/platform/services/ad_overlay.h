@@ -48,6 +48,7 @@ class AdOverlay : public Component {
 
   void Awake() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   void Build();
