@@ -97,7 +97,7 @@ void BuildMinimap(Transform* panel, Camera* minimap) {
 }
 
 void BuildMessages(RaceUI& ui, Transform* panel) {
-  ui.racingUI.raceInfo = Label("raceInfo", panel, "", UiSkin::kHeadingSize, kTop, {0, -170}, {800, 56});
+  ui.racingUI.raceInfo = Label("raceInfo", panel, "", UiSkin::kHeadingSize, kTop, {0, -260}, {800, 56});
   ui.racingUI.wrongwayImage = Card("wrongwayImage", panel, kCentre, {0, 150}, {360, 70}, Color::Bytes(229, 83, 75, 220));
   ui.racingUI.wrongwayImage->SetEnabled(false);
   ui.racingUI.wrongwayText = Label("wrongwayText", panel, "", UiSkin::kTitleSize, kCentre, {0, 150}, {360, 70});
@@ -107,25 +107,27 @@ void BuildMessages(RaceUI& ui, Transform* panel) {
 
 void BuildDriftTexts(RaceUI& ui, Transform* panel) {
   GameObject* drift = UiBuilder::CreateNode("driftPanel", panel);
-  RectOf(drift)->Place(kTop, {0, -70}, {560, 120});
+  // Under the controls' pause, reset and camera buttons at the top centre.
+  RectOf(drift)->Place(kTop, {0, -90}, {560, 160});
   ui.driftUI.driftPanel = drift;
   DriftingUI& d = ui.driftUI;
-  d.totalDriftPoints = Label("totalDriftPoints", drift->transform(), "0 Pts", 44, kTop, {0, -26}, {520, 52});
-  d.currentDriftPoints = Label("currentDriftPoints", drift->transform(), "", UiSkin::kBodySize, kTop, {-60, -74},
+  d.totalDriftPoints = Label("totalDriftPoints", drift->transform(), "0 Pts", 44, kTop, {0, 0}, {520, 52});
+  d.currentDriftPoints = Label("currentDriftPoints", drift->transform(), "", UiSkin::kBodySize, kTop, {-60, -50},
                                {300, 36}, UiSkin::kAccent);
-  d.driftMultiplier = Label("driftMultiplier", drift->transform(), "", UiSkin::kBodySize, kTop, {150, -74}, {120, 36},
+  d.driftMultiplier = Label("driftMultiplier", drift->transform(), "", UiSkin::kBodySize, kTop, {150, -50}, {120, 36},
                             UiSkin::kGood);
-  d.driftStatus = Label("driftStatus", panel, "", UiSkin::kHeadingSize, kCentre, {0, 90}, {700, 50});
-  Image* medals = Card("DriftTargets", drift->transform(), kTopRight, {340, -348}, {220, 108});
-  auto medal = [&](const char* name, float y, Color c) {
-    return Label(name, medals->transform(), "", UiSkin::kSmallSize, {1, 1}, {-14, y}, {200, 30}, c,
-                 Text::Alignment::MiddleRight);
+  d.driftStatus = Label("driftStatus", panel, "", UiSkin::kHeadingSize, kCentre, {0, 60}, {700, 50});
+  // One strip under the points: the right side of the screen belongs to the pedals.
+  Image* medals = Card("DriftTargets", drift->transform(), kTop, {0, -92}, {560, 36}, kGlass, UiSkin::kSmallRadius);
+  auto medal = [&](const char* name, float x, Color c) {
+    return Label(name, medals->transform(), "", UiSkin::kSmallSize, {0, 0.5f}, {x, 0}, {130, 30}, c,
+                 Text::Alignment::MiddleLeft);
   };
-  Label("TargetsLabel", medals->transform(), "TARGETS", 16, {0, 1}, {14, -6}, {100, 24}, UiSkin::kTextDim,
+  Label("TargetsLabel", medals->transform(), "TARGETS", 16, {0, 0.5f}, {14, 0}, {100, 24}, UiSkin::kTextDim,
         Text::Alignment::MiddleLeft);
-  d.goldPoints = medal("goldPoints", -6, Color::Bytes(255, 200, 70));
-  d.silverPoints = medal("silverPoints", -40, Color::Bytes(200, 205, 215));
-  d.bronzePoints = medal("bronzePoints", -74, Color::Bytes(205, 127, 50));
+  d.goldPoints = medal("goldPoints", 120, Color::Bytes(255, 200, 70));
+  d.silverPoints = medal("silverPoints", 265, Color::Bytes(200, 205, 215));
+  d.bronzePoints = medal("bronzePoints", 410, Color::Bytes(205, 127, 50));
   drift->SetActive(false);  // the display shows it in drift races
 }
 
@@ -144,8 +146,8 @@ void BuildHud(RaceUI& ui, GameObject* canvas, Camera* minimap) {
   BuildMessages(ui, panel);
   BuildDriftTexts(ui, panel);
   // The on-screen touch controls (steering, pedals, nitro, pause, respawn, camera) are the
-  // player's controls' own canvas; the display keeps the bottom corners and the top right
-  // of the centre clear for them.
+  // player's controls' own canvas; the display keeps the bottom corners below the minimap
+  // and the top centre clear for them.
 }
 
 }  // namespace dm::content::race_display

@@ -36,16 +36,17 @@ UIButton* Pad(Transform* parent, const std::string& name, const std::string& lab
 // A click button that the control panel connects by its action.
 void ClickButton(Transform* parent, const std::string& name, const std::string& label, Action action, Vector2 position) {
   Button* button = UiBuilder::CreateButton(name, parent, label, kPad, kPadText);
-  button->GetComponent<RectTransform>()->Place({1, 1}, position, {110, 56});
+  button->GetComponent<RectTransform>()->Place({0.5f, 1}, position, {110, 56});
   button->gameObject()->AddComponent<UIButton>()->buttonAction = action;
 }
 
-// Throttle, brake, nitro and handbrake on the right: every steering mode has them.
+// Throttle, brake, nitro and handbrake in the bottom right: every steering mode has them.
+// They stay under y 420 of the 720 screen, below the race display's times card and minimap.
 void PedalPads(Transform* panel, const std::string& suffix) {
-  Pad(panel, "Accelerate" + suffix, "GAS", Action::Accelerate, {1, 0}, {-110, 150}, {150, 180});
-  Pad(panel, "Brake" + suffix, "BRAKE", Action::Brake, {1, 0}, {-280, 110}, {150, 120});
-  Pad(panel, "Nitro" + suffix, "NITRO", Action::Nitro, {1, 0}, {-110, 320}, {150, 100});
-  Pad(panel, "Handbrake" + suffix, "DRIFT", Action::Handbrake, {1, 0}, {-280, 240}, {150, 90});
+  Pad(panel, "Accelerate" + suffix, "GAS", Action::Accelerate, {1, 0}, {-20, 20}, {150, 180});
+  Pad(panel, "Brake" + suffix, "BRAKE", Action::Brake, {1, 0}, {-190, 20}, {150, 120});
+  Pad(panel, "Nitro" + suffix, "NITRO", Action::Nitro, {1, 0}, {-20, 210}, {150, 90});
+  Pad(panel, "Handbrake" + suffix, "DRIFT", Action::Handbrake, {1, 0}, {-190, 160}, {150, 90});
 }
 
 GameObject* Panel(Transform* parent, const std::string& name) {
@@ -71,16 +72,17 @@ void BuildRaceControls() {
 
   GameObject* steer = Panel(t, "SteerPanel");
   Image* wheel = UiBuilder::CreatePanel("SteeringWheel", steer->transform(), kPad, 110);
-  wheel->GetComponent<RectTransform>()->Place({0, 0}, {180, 180}, {260, 260});
+  wheel->GetComponent<RectTransform>()->Place({0, 0}, {40, 20}, {260, 260});
   UiBuilder::CreateText("Label", wheel->transform(), "| WHEEL |", 24, Text::Alignment::MiddleCenter, kPadText);
   auto* steeringWheel = steer->AddComponent<SteeringWheel>();
   steeringWheel->UI_Element = wheel->gameObject();
   wheel->gameObject()->AddComponent<UIButton>()->buttonAction = Action::SteeringWheel;
   PedalPads(steer->transform(), "3");
 
-  ClickButton(t, "SwitchCamera", "CAM", Action::SwitchCamera, {-70, -110});
-  ClickButton(t, "Respawn", "RESET", Action::Respawn, {-190, -110});
-  ClickButton(t, "Pause", "II", Action::Pause, {-310, -110});
+  // Top centre: the corners up there hold the race display's cards.
+  ClickButton(t, "SwitchCamera", "CAM", Action::SwitchCamera, {120, -20});
+  ClickButton(t, "Respawn", "RESET", Action::Respawn, {0, -20});
+  ClickButton(t, "Pause", "II", Action::Pause, {-120, -20});
 
   auto* manager = root->AddComponent<MobileControlManager>();
   manager->touchPanel = touch;
