@@ -1,0 +1,120 @@
+// Race frame rate: whole window runs of `dustmark --scene DustBowl` with 8 trucks and the whole
+// display at 1280x720 on SDL's offscreen driver (Mesa's software renderer). Two runs differ only
+// in the race frames they draw, so start-up, loading and the countdown cancel out of the figure.
+// `--frames N` (default 600) and `--dustmark PATH` change the run; the last run's picture is kept.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kShortFrames = 60;
+
+// Runs ARGS without a display on the offscreen driver, output to LOG; its wall seconds, or -1.
+double RunChild(const std::vector<std::string>& args, const std::string& log) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> envStore;
+  for (char** e = environ; *e; ++e) {
+    if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0 &&
+        std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
+      envStore.emplace_back(*e);
+  }
+  envStore.emplace_back("SDL_VIDEODRIVER=offscreen");
+  std::vector<char*> envp;
+  for (std::string& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  const auto t0 = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    std::fprintf(stderr, "could not start %s: %s\n", argv[0], std::strerror(rc));
+    return -1;
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "the run failed; see %s\n", log.c_str());
+    return -1;
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+// Past the nitro offer and the help, the computer drives the player's truck for FRAMES frames.
+std::string RaceScenario(int frames, bool picture) {
+  std::string s =
+      "wait-until-active WatchVideoPanel 10\n"
+      "click WatchVideoToGetFullNitro_NoBtnClicked\n"
+      "wait-until-active HelpPopups 2\n"
+      "click HelpPopup_ContinueBtnClicked\n"
+      "wait-until-text countdown GO! 10\n"
+      "autopilot on\n"
+      "wait-frames " + std::to_string(frames) + "\n";
+  if (picture) s += "screenshot race_frame.png\n";
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string dustmark = DUSTMARK_EXECUTABLE;
+  int frames = 600;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (!std::strcmp(argv[i], "--frames")) frames = std::max(1, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--dustmark")) dustmark = argv[++i];
+  }
+  char dirTemplate[] = "/tmp/dustmark-race-frame-XXXXXX";
+  if (!mkdtemp(dirTemplate)) {
+    std::printf("race frame (8 trucks, 1280x720): no temporary folder; nothing measured\n");
+    return 1;
+  }
+  const std::filesystem::path dir = dirTemplate;
+  const std::string profile = (dir / "profile").string();
+  // The race scene reads its field from the preferences, as the menu writes them: 7 opponents.
+  Write(dir / "seed.scenario", "set-pref int Opponents 7\nset-pref string IsGotWelcomeGift true\n");
+  Write(dir / "short.scenario", RaceScenario(kShortFrames, false));
+  Write(dir / "long.scenario", RaceScenario(kShortFrames + frames, true));
+  const double seeded = RunChild({dustmark, "--headless", "--data-dir", profile, "--set", "scenario_test_scene=true",
+                                  "--scenario", (dir / "seed.scenario").string()},
+                                 (dir / "seed.log").string());
+  if (seeded < 0) return 1;
+  auto race = [&](const char* name) {
+    return RunChild({dustmark, "--data-dir", profile, "--seed", "1", "--scene", "DustBowl", "--scenario",
+                     (dir / (std::string(name) + ".scenario")).string()},
+                    (dir / (std::string(name) + ".log")).string());
+  };
+  // The working folder is where a scenario's picture goes.
+  std::filesystem::current_path(dir);
+  const double shortRun = race("short");
+  const double longRun = race("long");
+  if (shortRun < 0 || longRun < 0 || longRun <= shortRun) {
+    std::printf("race frame (8 trucks, 1280x720): the runs failed; see %s\n", dir.c_str());
+    return 1;
+  }
+  std::printf("%d frames: %.2f s; %d frames: %.2f s (start-up and countdown included in both)\n", kShortFrames,
+              shortRun, kShortFrames + frames, longRun);
+  std::printf("picture of the last frame: %s\n", (dir / "race_frame.png").c_str());
+  std::printf("race frame (8 trucks, 1280x720): %.0f fps\n", frames / (longRun - shortRun));
+  return 0;
+}
