@@ -64,13 +64,13 @@ void BuildHint(RaceUI& ui, Transform* canvas) {
 }
 
 RacerInfoUI ResultRow(Transform* table, int i, bool header) {
-  const float y = -24 - 42.0f * i;
-  Image* row = Card(header ? "ResultHeader" : "ResultRow" + std::to_string(i), table, kTop, {0, y}, {820, 38},
+  const float y = -20 - 36.0f * i;
+  Image* row = Card(header ? "ResultHeader" : "ResultRow" + std::to_string(i), table, kTop, {0, y}, {820, 32},
                     header ? Color::Bytes(0, 0, 0, 0) : Color::Bytes(54, 63, 80, i % 2 ? 150 : 220), UiSkin::kSmallRadius);
   const Color c = header ? UiSkin::kTextDim : UiSkin::kText;
   const int size = header ? 18 : UiSkin::kSmallSize;
   auto cell = [&](const char* name, const char* text, float x, float w, Text::Alignment a) {
-    return Label(name, row->transform(), text, size, {0, 0.5f}, {x + w / 2, 0}, {w, 34}, c, a);
+    return Label(name, row->transform(), text, size, {0, 0.5f}, {x, 0}, {w, 30}, c, a);
   };
   RacerInfoUI r;
   r.position = cell("position", header ? "#" : "", 10, 40, Text::Alignment::MiddleCenter);
@@ -96,22 +96,23 @@ void BuildComplete(RaceUI& ui, Transform* canvas) {
   ui.Currentlvltxt = Label("Currentlvltxt", t, "", UiSkin::kSmallSize, kTop, {-290, -192}, {220, 30},
                            UiSkin::kTextDim);
   Image* coins = Card("RewardBox", t, kTop, {90, -160}, {300, 84}, UiSkin::kPanelLight, UiSkin::kCornerRadius);
-  Label("RewardLabel", coins->transform(), "REWARD", 18, {0, 1}, {150, -16}, {280, 24}, UiSkin::kTextDim);
-  ui.rewardTexts.rewardCurrency = Label("rewardCurrency", coins->transform(), "", UiSkin::kHeadingSize, {0, 0},
-                                        {150, 30}, {280, 44}, Color::Bytes(255, 200, 70));
+  Label("RewardLabel", coins->transform(), "REWARD", 18, kTop, {0, -8}, {280, 24}, UiSkin::kTextDim);
+  ui.rewardTexts.rewardCurrency = Label("rewardCurrency", coins->transform(), "", UiSkin::kHeadingSize, kBottom,
+                                        {0, 6}, {280, 44}, Color::Bytes(255, 200, 70));
   Image* wallet = Card("WalletBox", t, kTop, {350, -160}, {200, 84}, UiSkin::kPanelLight, UiSkin::kCornerRadius);
-  Label("WalletLabel", wallet->transform(), "COINS", 18, {0, 1}, {100, -16}, {180, 24}, UiSkin::kTextDim);
-  ui.TotalCurrencytxt = Label("TotalCurrencytxt", wallet->transform(), "", UiSkin::kBodySize, {0, 0}, {100, 30},
+  Label("WalletLabel", wallet->transform(), "COINS", 18, kTop, {0, -8}, {180, 24}, UiSkin::kTextDim);
+  ui.TotalCurrencytxt = Label("TotalCurrencytxt", wallet->transform(), "", UiSkin::kBodySize, kBottom, {0, 8},
                               {180, 40}, UiSkin::kText);
 
   GameObject* results = UiBuilder::CreateNode("raceResultsPanel", t);
-  RectOf(results)->Place(kTop, {0, -370}, {840, 300});
+  // Header and six rows between the reward boxes and the buttons.
+  RectOf(results)->Place(kTop, {0, -270}, {840, 260});
   ResultRow(results->transform(), 0, true);
   for (int i = 0; i < kResultRows; ++i) ui.raceResults.push_back(ResultRow(results->transform(), i + 1, false));
   ui.raceResultsPanel = results;
 
   GameObject* drift = UiBuilder::CreateNode("driftResultsPanel", t);
-  RectOf(drift)->Place(kTop, {0, -370}, {840, 300});
+  RectOf(drift)->Place(kTop, {0, -270}, {840, 260});
   ui.driftResultsPanel = drift;
   drift->SetActive(false);  // the display shows it after drift races
   DriftResults& d = ui.driftResults;
@@ -129,15 +130,15 @@ void BuildComplete(RaceUI& ui, Transform* canvas) {
   d.silver = medal("silver", Color::Bytes(200, 205, 215), "2");
   d.bronze = medal("bronze", Color::Bytes(205, 127, 50), "3");
 
-  ActionButton("NextLevel", t, "NEXT", kBottom, {330, 56}, kButton, ui, [](RaceUI& d2) { d2.NextLevel(); },
+  ActionButton("NextLevel", t, "NEXT", kBottom, {380, 20}, kButton, ui, [](RaceUI& d2) { d2.NextLevel(); },
                UiSkin::kGood, UiSkin::kTextOnAccent);
-  ActionButton("Restart3", t, "RETRY", kBottom, {90, 56}, kButton, ui, [](RaceUI& d2) { d2.Restart(); },
+  ActionButton("Restart3", t, "RETRY", kBottom, {140, 20}, kButton, ui, [](RaceUI& d2) { d2.Restart(); },
                UiSkin::kPanelLight, UiSkin::kText);
-  ActionButton("HomeNow3", t, "HOME", kBottom, {-150, 56}, kButton, ui, [](RaceUI& d2) { d2.HomeNow(); },
+  ActionButton("HomeNow3", t, "HOME", kBottom, {-100, 20}, kButton, ui, [](RaceUI& d2) { d2.HomeNow(); },
                UiSkin::kPanelLight, UiSkin::kText);
-  ActionButton("Share", t, "SHARE", kBottom, {-290, 56}, {130, 68}, ui, [](RaceUI& d2) { d2.Share(); },
+  ActionButton("Share", t, "SHARE", kBottom, {-290, 20}, {130, 68}, ui, [](RaceUI& d2) { d2.Share(); },
                UiSkin::kPanelLight, UiSkin::kText);
-  ActionButton("MoreGames", t, "MORE", kBottom, {-430, 56}, {130, 68}, ui, [](RaceUI& d2) { d2.MoreGames(); },
+  ActionButton("MoreGames", t, "MORE", kBottom, {-430, 20}, {130, 68}, ui, [](RaceUI& d2) { d2.MoreGames(); },
                UiSkin::kPanelLight, UiSkin::kText);
 }
 
