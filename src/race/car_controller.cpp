@@ -29,7 +29,6 @@ constexpr float kLastGearMargin = 60;   // the last gear's threshold lies this f
 constexpr float kSoundMinDistance = 3;  // m
 constexpr float kPlayerSoundMinDistance = 12;  // m: beyond the chase camera's distance at speed
 constexpr float kEngineSoundStep = 0.05f;  // largest change of pitch and volume per frame
-constexpr float kDriftSlip = 0.2f;      // sideways slip any wheel reports as drifting
 constexpr float kCrashMinImpact = 5;    // m/s of relative speed below which a hit is silent
 constexpr float kCrashSilentSpeed = 5;  // display speed at which a crash is at volume 0
 constexpr float kCrashFullVolumeSpeed = 100;  // display speed of a full-volume crash
@@ -175,10 +174,11 @@ void Car_Controller::WheelSpin() {
     const float forward = std::abs(hit.forwardSlip);
     const float sideways = std::abs(hit.sidewaysSlip);
     if (wheelsComponent[i]) wheelsComponent[i]->shouldEmit = forward >= forwardSlipLimit || sideways >= sidewaySlipLimit;
-    if (mydrifter) mydrifter->drifting = sideways >= kDriftSlip;
   }
 }
 
+// The one writer of the scorer's flag: the rear-left wheel's slide past the slip limit. The
+// spin check above leaves it alone, so the order of the frame's steps cannot change it.
 void Car_Controller::DriftController() {
   if (!mydrifter) return;
   WheelHit hit;

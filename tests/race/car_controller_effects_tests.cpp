@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_state.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/particle_system.h"
@@ -272,6 +274,41 @@ TEST_F(CarControllerEffects, TheDriftFlagFollowsTheRearLeftSlide) {
     }
   }
   EXPECT_TRUE(drifter->drifting) << "largest rear-left sideways slip " << largest;
+}
+
+// The frame's spin check reads every wheel but only the rear-left slide decides the flag, so
+// a front or rear-right slide, read later in the same frame, neither sets nor clears it.
+TEST_F(CarControllerEffects, OnlyTheRearLeftSlidePastTheLimitSetsTheDriftFlag) {
+  TestWorld::CreateGround(200, 8);
+  RaceTruck t = SpawnTruck(Vector3(0, 0, 0));
+  DriftPointController* drifter = t.root()->AddComponent<DriftPointController>();
+  Ticks(5);
+  ASSERT_EQ(t.controller->mydrifter.Get(), drifter);
+  for (WheelCollider* w : t.truck.wheels) ASSERT_TRUE(w->isGrounded());
+
+  struct Case {
+    const char* what;
+    std::array<float, 4> sideways;  // FL, FR, RL, RR (rad)
+    bool before;                    // the flag as the frame finds it
+    bool drifting;
+  };
+  const Case cases[] = {
+      {"rear-left just past the limit", {0, 0, 0.36f, 0}, false, true},
+      {"rear-left sliding the other way", {0, 0, -0.5f, 0}, false, true},
+      {"rear-left at the limit is not past it", {0, 0, 0.35f, 0}, false, false},
+      {"rear-right sliding alone", {0, 0, 0.1f, 0.6f}, false, false},
+      {"fronts sliding alone", {0.5f, 0.5f, 0, 0}, true, false},
+      {"rear-left past the limit, rear-right straight", {0, 0, 0.4f, 0}, false, true},
+      {"every wheel between the spin and the drift slips", {0.25f, 0.25f, 0.25f, 0.25f}, true, false},
+  };
+  for (const Case& k : cases) {
+    for (size_t i = 0; i < 4; ++i) t.truck.wheels[i]->state()->sidewaysSlip = k.sideways[i];
+    drifter->drifting = k.before;
+    t.controller->WheelSpin();
+    EXPECT_EQ(drifter->drifting, k.before) << k.what << ": the spin check wrote the flag";
+    t.controller->Update();
+    EXPECT_EQ(drifter->drifting, k.drifting) << k.what;
+  }
 }
 
 }  // namespace
