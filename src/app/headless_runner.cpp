@@ -31,7 +31,7 @@ int RunHeadless(const RunOptions& options) {
     ++frame;
     elapsed += dt;
   }
-  Log::Info(Str("Headless run ended after ", frame, " frames (", elapsed, " s, game time ", Time::time,
+  Log::Info(Str("Headless run ended after ", frame, " frames (", elapsed, " s, game time ", Time::time(),
                 " s) in scene '", SceneManager::GetActiveScene().name, "'."));
   return 0;
 }

@@ -218,15 +218,15 @@ RaceResult RunRace(const RaceRequest& request) {
   long frame = 0, frozen = 0;
   RaceManager* director = nullptr;
   while (!StopRequested()) {
-    const double before = Time::timeAsDouble;
+    const double before = Time::timeAsDouble();
     engine.Frame(dt);
     ++frame;
     AnswerStartPopUps();
-    frozen = Time::timeAsDouble > before ? 0 : frozen + 1;
+    frozen = Time::timeAsDouble() > before ? 0 : frozen + 1;
     if (!inScene) {
       if (SceneManager::GetActiveScene().name != row->sceneName) continue;
       inScene = true;
-      sceneStart = Time::timeAsDouble;
+      sceneStart = Time::timeAsDouble();
     }
     director = RaceManager::instance.Get();
     if (!director) continue;
@@ -239,7 +239,7 @@ RaceResult RunRace(const RaceRequest& request) {
       }
     }
     Observe(watches, racers, director, frame, static_cast<float>(dt));
-    const double elapsed = Time::timeAsDouble - sceneStart;
+    const double elapsed = Time::timeAsDouble() - sceneStart;
     if (elapsed + dt * 0.5 >= cap) {
       if (request.seconds < 0) Log::Warning(Str("Headless race stopped after ", cap, " s of game time without an end."));
       break;
@@ -260,7 +260,7 @@ RaceResult RunRace(const RaceRequest& request) {
   result.laps = director ? director->totalLaps : laps;
   result.seed = Random::seed();
   result.state = director ? RaceStateName(director->_raceState) : "StartingGrid";
-  result.simulatedSeconds = inScene ? Time::timeAsDouble - sceneStart : 0;
+  result.simulatedSeconds = inScene ? Time::timeAsDouble() - sceneStart : 0;
   result.racers = Standings(watches);
   result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return result;

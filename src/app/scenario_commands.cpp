@@ -176,16 +176,16 @@ bool ScenarioCommands::Step() {
 
 std::optional<std::string> ScenarioCommands::StepWhile(const std::function<bool()>& keepGoing, double realLimit) {
   const double dt = Engine::Get().config().frameTime;
-  double real = 0, stalled = 0, last = Time::timeAsDouble;
+  double real = 0, stalled = 0, last = Time::timeAsDouble();
   while (keepGoing()) {
     if (StopRequested()) return std::string("stopped by a signal");
     if (realLimit > 0 && real >= realLimit - 1e-9) return Str("timed out after ", realLimit, " s");
     if (!Step()) return std::string("the window was closed");
     real += dt;
-    stalled = Time::timeAsDouble > last ? 0 : stalled + dt;
-    last = Time::timeAsDouble;
+    stalled = Time::timeAsDouble() > last ? 0 : stalled + dt;
+    last = Time::timeAsDouble();
     if (realLimit <= 0 && stalled >= kStallSeconds) {
-      return Str("game time stood still for ", kStallSeconds, " s (time scale ", Time::timeScale, ")");
+      return Str("game time stood still for ", kStallSeconds, " s (time scale ", Time::timeScale(), ")");
     }
   }
   return std::nullopt;
@@ -261,8 +261,8 @@ std::optional<std::string> ScenarioCommands::ExpectPose(const ScenarioCommand& c
 std::optional<std::string> ScenarioCommands::Execute(const ScenarioCommand& c) {
   switch (c.kind) {
     case Kind::Wait: {
-      const double target = Time::timeAsDouble + c.seconds;
-      return StepWhile([target] { return Time::timeAsDouble + 1e-9 < target; });
+      const double target = Time::timeAsDouble() + c.seconds;
+      return StepWhile([target] { return Time::timeAsDouble() + 1e-9 < target; });
     }
     case Kind::WaitFrames:
       for (long i = 0; i < c.frames; ++i) {
@@ -331,8 +331,8 @@ std::optional<std::string> ScenarioCommands::Execute(const ScenarioCommand& c) {
       return Str("the scene is '", now, "', expected '", c.name, "'");
     }
     case Kind::ExpectTimeScale:
-      if (NearlyEqual(Time::timeScale, c.number)) return std::nullopt;
-      return Str("the time scale is ", Time::timeScale, ", expected ", c.number);
+      if (NearlyEqual(Time::timeScale(), c.number)) return std::nullopt;
+      return Str("the time scale is ", Time::timeScale(), ", expected ", c.number);
     case Kind::Call: {
       auto objects = Named(c.name);
       if (objects.empty()) return Str("no object named '", c.name, "'");

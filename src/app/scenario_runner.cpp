@@ -65,7 +65,7 @@ int RunScenario(const std::string& path, const RunOptions&, const ScenarioFrame&
     Log::Error("Scenario failed: " + r.message);
     return 1;
   }
-  Log::Info(Str("Scenario ", path, " passed: ", r.commandsRun, " commands, ", Time::timeAsDouble,
+  Log::Info(Str("Scenario ", path, " passed: ", r.commandsRun, " commands, ", Time::timeAsDouble(),
                 " s of game time, scene '", SceneManager::GetActiveScene().name, "'."));
   return 0;
 }

@@ -81,7 +81,7 @@ void MenuManager::Start() {
   CheckForUnlockedVehiclesAndTracks();
 
   mee = this;
-  Time::timeScale = 1;  // a race may have left the game paused
+  Time::SetTimeScale(1);  // a race may have left the game paused
 
   if (ComingForUpgrade) {
     Show(MainMenuCamera, false);
@@ -280,7 +280,7 @@ Routine MenuManager::ScreenFadeOut(float speed) {
   while (alpha > 0) {
     co_await NextFrame{};
     if (!screenFade) co_return;
-    alpha -= Time::deltaTime * speed;
+    alpha -= Time::deltaTime() * speed;
     screenFade->SetAlpha(alpha);
   }
 }
@@ -290,7 +290,7 @@ Routine MenuManager::ScreenFadeInOut(float speed, std::string operation) {
   float alpha = screenFade->color().a;
   if (alpha > 0) co_return;  // another fade is running: only the first of a burst redraws
   while (alpha < 1) {
-    alpha += Time::deltaTime * speed;
+    alpha += Time::deltaTime() * speed;
     screenFade->SetAlpha(alpha);
     co_await NextFrame{};
     if (!screenFade) co_return;
@@ -299,7 +299,7 @@ Routine MenuManager::ScreenFadeInOut(float speed, std::string operation) {
   co_await Seconds(0.3f);
   while (alpha > 0) {
     if (!screenFade) co_return;
-    alpha -= Time::deltaTime * speed;
+    alpha -= Time::deltaTime() * speed;
     screenFade->SetAlpha(alpha);
     co_await NextFrame{};
   }

@@ -202,7 +202,7 @@ void MenuManager::AcceptPrompt() {
 void MenuManager::RotateVehicle() {
   MenuVehicle* v = CurrentVehicle();
   GameObject* model = v ? v->vehicle.Get() : nullptr;
-  if (autoRotateVehicles && model) model->transform()->Rotate(Vector3(0, 1, 0), rotateSpeed * Time::deltaTime * rotateDir);
+  if (autoRotateVehicles && model) model->transform()->Rotate(Vector3(0, 1, 0), rotateSpeed * Time::deltaTime() * rotateDir);
   if (!rotateVehicleByDrag) return;
 
   const int touches = Input::touchCount();
@@ -259,7 +259,7 @@ void MenuManager::StatTargets(float out[4]) {
 void MenuManager::LerpStats() {
   float target[4];
   StatTargets(target);
-  const float t = std::clamp(Time::deltaTime * 3, 0.0f, 1.0f);
+  const float t = std::clamp(Time::deltaTime() * 3, 0.0f, 1.0f);
   Image* bars[4] = {speed.Get(), accel.Get(), handling.Get(), braking.Get()};
   for (int i = 0; i < 4; ++i) {
     if (bars[i]) bars[i]->SetFillAmount(bars[i]->fillAmount() + (target[i] - bars[i]->fillAmount()) * t);

@@ -62,7 +62,7 @@ void RaceUI::VehicleGUI() {
 
 void RaceUI::ShowWatchVideo() {
   if (WatchVideoPanel) WatchVideoPanel->SetActive(true);
-  Time::timeScale = 0;
+  Time::SetTimeScale(0);
 }
 
 void RaceUI::WatchVideoToGetFullNitro_YesBtnClicked() {
@@ -83,7 +83,7 @@ void RaceUI::GiveReward() {
   Log::Info("------ RaceUI GiveReward: full nitro");
   if (Levelmanager::mee) Levelmanager::mee->EnableHelpPopups();
   if (WatchVideoPanel) WatchVideoPanel->SetActive(false);
-  Time::timeScale = 1;
+  Time::SetTimeScale(1);
   if (Car_Controller* car = PlayerCar(player)) {
     car->nitroCapacity = 1;
   } else if (GameObject* tagged = GameObject::FindWithTag("Player")) {
@@ -95,7 +95,7 @@ void RaceUI::GiveReward() {
 void RaceUI::IncreaseNitroSlowly() {
   Car_Controller* car = PlayerCar(player);
   if (!car || !vehicleUI.nitroBar) return;
-  const float step = car->nitroRegenerationRate * Time::deltaTime;
+  const float step = car->nitroRegenerationRate * Time::deltaTime();
   vehicleUI.nitroBar->SetFillAmount(Maths::MoveTowards(car->nitroCapacity, 1.0f, step));
 }
 

@@ -45,7 +45,7 @@ Routine RaceUI::RaceInfo(std::string info, float time, Color c) {
   co_await Seconds{time};
   while (shown.a > 0) {
     co_await NextFrame{};
-    shown.a -= 2 * Time::deltaTime;
+    shown.a -= 2 * Time::deltaTime();
     if (Text* t = racingUI.raceInfo.Get()) t->SetColor(shown);
   }
   if (Text* t = racingUI.raceInfo.Get()) t->SetText("");
@@ -76,7 +76,7 @@ Routine RaceUI::ScreenFadeOut(float speed) {
   screenFade->SetColor(c);
   while (c.a > 0) {
     co_await NextFrame{};
-    c.a -= speed * Time::deltaTime;
+    c.a -= speed * Time::deltaTime();
     if (Image* fade = screenFade.Get()) fade->SetColor(c);
   }
 }
@@ -91,7 +91,7 @@ Routine RaceUI::ScreenFadeIn(float speed, bool, std::string scene) {
   screenFade->SetColor(c);
   while (c.a < 1) {
     co_await NextFrame{};
-    c.a += speed * Time::deltaTime;
+    c.a += speed * Time::deltaTime();
     if (Image* fade = screenFade.Get()) fade->SetColor(c);
   }
   co_await NextFrame{};

@@ -76,7 +76,7 @@ void RaceUI::NextLevel() {
 
 void RaceUI::HomeNow() {
   Log::Info("Home");
-  Time::timeScale = 1;
+  Time::SetTimeScale(1);
   MenuManager::ComingForUpgrade = false;
   if (MenuManager::mee) MenuManager::mee->state = MenuManager::State::Main;
   ShowInterstitial();
@@ -92,12 +92,12 @@ void RaceUI::Trucks_RetryClicked() {
 
 void RaceUI::Pause_RetryClicked() {
   LoadScene(SceneManager::GetActiveScene().name);
-  Time::timeScale = 1;
+  Time::SetTimeScale(1);
   ShowInterstitial();
 }
 
 void RaceUI::Pause_MenuClicked() {
-  Time::timeScale = 1;
+  Time::SetTimeScale(1);
   LoadScene(menuScene);
   MenuManager::ComingForUpgrade = true;
 }
@@ -111,12 +111,12 @@ void RaceUI::MoreGames() {
 }
 
 void RaceUI::EnableHelpPopups() {
-  Time::timeScale = 0;
+  Time::SetTimeScale(0);
   if (HelpPopups) HelpPopups->SetActive(true);
 }
 
 void RaceUI::HelpPopup_ContinueBtnClicked() {
-  Time::timeScale = 1;
+  Time::SetTimeScale(1);
   if (HelpPopups) HelpPopups->SetActive(false);
 }
 

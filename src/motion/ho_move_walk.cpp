@@ -106,15 +106,15 @@ Routine hoMove::RunIn() {
 Routine hoMove::StopAt() {
   tween.Pause();
   PlayIdle();
-  const double deadline = Time::timeAsDouble + StopTime(currentPoint);
+  const double deadline = Time::timeAsDouble() + StopTime(currentPoint);
   // Pause ends a stop: after Resume the object leaves at once.
-  while (!waiting && Time::timeAsDouble < deadline) co_await NextFrame{};
+  while (!waiting && Time::timeAsDouble() < deadline) co_await NextFrame{};
 }
 
 Routine hoMove::Walk() {
   const int run = run_;
   int p = FirstSegment();
-  std::int64_t passStart = Time::frameCount;
+  std::int64_t passStart = Time::frameCount();
   for (;;) {
     const int n = static_cast<int>(wpPos.size());
     if (p >= n - 1) {
@@ -157,8 +157,8 @@ Routine hoMove::Walk() {
           break;
       }
       // A pass over points that all coincide takes no time; never loop without a frame.
-      if (Time::frameCount == passStart) co_await NextFrame{};
-      passStart = Time::frameCount;
+      if (Time::frameCount() == passStart) co_await NextFrame{};
+      passStart = Time::frameCount();
       p = FirstSegment();
       continue;
     }

@@ -13,7 +13,7 @@ void MaterialOffset::Update() {
   if (!rend) return;
   Material* m = OwnMaterial(*rend, own_);
   if (!m) return;
-  const float offset = Time::time * scrollSpeed;
+  const float offset = Time::time() * scrollSpeed;
   m->mainTextureOffset = _XOffset ? Vector2(offset, 0) : Vector2(0, offset);
 }
 

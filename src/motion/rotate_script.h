@@ -10,7 +10,7 @@ namespace dm {
 class RotateScript : public Component {
  public:
   static constexpr float kDegreesPerSecond = 50;
-  void Update() override { transform()->Rotate(Vector3(0, kDegreesPerSecond * Time::deltaTime, 0)); }
+  void Update() override { transform()->Rotate(Vector3(0, kDegreesPerSecond * Time::deltaTime(), 0)); }
 };
 
 }  // namespace dm

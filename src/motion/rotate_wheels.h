@@ -10,7 +10,7 @@ namespace dm {
 class RotateWheels : public Component {
  public:
   static constexpr float kDegreesPerSecond = 1300;
-  void Update() override { transform()->Rotate(Vector3(kDegreesPerSecond * Time::deltaTime, 0, 0)); }
+  void Update() override { transform()->Rotate(Vector3(kDegreesPerSecond * Time::deltaTime(), 0, 0)); }
 };
 
 }  // namespace dm

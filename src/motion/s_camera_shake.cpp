@@ -29,8 +29,8 @@ void S_CameraShake::Shake(float duration, float amount) {
 }
 
 Routine S_CameraShake::Shaking(float duration, float amount) {
-  const double end = Time::timeAsDouble + duration;
-  while (Time::timeAsDouble < end) {
+  const double end = Time::timeAsDouble() + duration;
+  while (Time::timeAsDouble() < end) {
     transform()->SetLocalPosition(_originalPos + Random::insideUnitSphere() * amount);
     co_await NextFrame{};
   }

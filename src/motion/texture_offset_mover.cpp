@@ -9,7 +9,7 @@
 namespace dm {
 
 void TextureOffsetMover::Update() {
-  Offset.x -= kSpeed * Time::deltaTime;
+  Offset.x -= kSpeed * Time::deltaTime();
   Offset.y = 0;
   auto* renderer = GetComponent<MeshRenderer>();
   if (!renderer) return;

@@ -95,7 +95,7 @@ void AdManager::RequestAd() {
   if (!isWifi_OR_Data_Availble()) return;
   CancelInvoke("RequestAdWithDelay");
   const double due = static_cast<double>(LastAdShownTime) + AdDelay;
-  const double now = Time::timeAsDouble;
+  const double now = Time::timeAsDouble();
   if (now < due) {
     Invoke("RequestAdWithDelay", static_cast<float>((due - now) * 0.5));
     return;
@@ -114,7 +114,7 @@ void AdManager::RequestRewardVideo() {
 }
 
 void AdManager::ShowAd() {
-  const double now = Time::timeAsDouble;
+  const double now = Time::timeAsDouble();
   const double due = static_cast<double>(LastAdShownTime) + AdDelay;
   const int entry = EntryAt(RotationAdsList, AdIndexAtRAdsList);
   Log::Info(Str("------------ Show Ad ----------- AdIndexAtRAdsList=", AdIndexAtRAdsList));

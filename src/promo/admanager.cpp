@@ -165,7 +165,7 @@ void admanager::ShowNet2Rewarded() {
 }
 
 void admanager::OnRewardedFinished() {
-  if (Time::timeScale == 0) Time::timeScale = 1;
+  if (Time::timeScale() == 0) Time::SetTimeScale(1);
   const int reward = Prefs::GetInt(PrefKeys::kReward, 0);
   if (reward == 0 && MenuManager::mee) {
     MenuManager::mee->GiveReward();

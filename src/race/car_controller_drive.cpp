@@ -91,7 +91,7 @@ void Car_Controller::Drive() {
     const Quaternion target =
         transform()->rotation() * Quat::Euler(10, 0, -2 * wheelcolliderList[0]->steerAngle);
     Transform* wheel = steeringWheel->transform();
-    wheel->SetRotation(Quat::Lerp(wheel->rotation(), target, 5 * Time::fixedDeltaTime));
+    wheel->SetRotation(Quat::Lerp(wheel->rotation(), target, 5 * Time::fixedDeltaTime()));
   }
 
   if (speed < speedLimit && motorInput > 0) rigid->AddForce(transform()->forward() * boost);
@@ -172,7 +172,7 @@ void Car_Controller::Slipstream() {
 }
 
 void Car_Controller::Nitro() {
-  const float dt = Time::fixedDeltaTime;
+  const float dt = Time::fixedDeltaTime();
   if (usingNitro && nitroCapacity > 0 && motorInput > 0) {
     RaceDisplay* display = RaceDisplay::instance.Get();
     if (display) display->ZeroNitro = true;

@@ -38,7 +38,7 @@ void DriftPointController::Start() {
 
 void DriftPointController::Update() {
   if (!RaceManager::instance || RaceManager::instance->_raceState != RaceState::Racing) return;
-  const float dt = Time::deltaTime;
+  const float dt = Time::deltaTime();
   const float speed = rigid ? Vec3::Magnitude(rigid->velocity()) : 0.0f;
   const bool wrongWay = stats && stats->goingWrongway;
   if (drifting && speed * kMphPerMetrePerSecond > minDriftSpeed && !wrongWay) {
@@ -97,8 +97,8 @@ void DriftPointController::ResetDrift() {
 }
 
 void DriftPointController::OnCollisionEnter(const Collision& collision) {
-  if (Time::time <= lastcrash) return;
-  lastcrash = Time::time + kCollisionGuard;
+  if (Time::time() <= lastcrash) return;
+  lastcrash = Time::time() + kCollisionGuard;
   if (currentDriftTime > 0 && Vec3::Magnitude(collision.relativeVelocity) >= kHardHitSpeed) FailedDrift();
 }
 

@@ -70,10 +70,10 @@ void Levelmanager::Enablelevelengine() {
 
 void Levelmanager::EnableHelpPopups() {
   if (MenuManager::CurrentLevel == 1) {
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     if (RaceDisplay::instance && RaceDisplay::instance->HelpPopups) RaceDisplay::instance->HelpPopups->SetActive(true);
   } else {
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
   }
   if (MenuManager::CurrentLevel >= 6 && RaceDisplay::instance) RaceDisplay::instance->StartCountDown(1.0f);
 }

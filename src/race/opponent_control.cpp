@@ -96,7 +96,7 @@ void OpponentControl::NavigateAI() {
   cautionRequired = cautionAngle > 0 ? Maths::Clamp01(std::max(spinningAngle, aproachingAngle) / cautionAngle) : 1.0f;
   requiredSpeed = Maths::Lerp(topSpeed, topSpeed * cautionSpeed, cautionRequired);
 
-  const float now = Time::time;
+  const float now = Time::time();
   const float offset = overtakeNow ? avoidOffset : maxWanderDistance * (2 * Noise(now * wanderRate, randomValue) - 1);
   offsetTargetPos = point->position() + point->right() * offset;
 

@@ -107,7 +107,7 @@ Routine OpponentControl::AttemptOvertake() {
   aiState = AiState::Overtaking;
   overtakeNow = true;
   while (overtakeNow) {
-    overtakeCounter += Time::deltaTime;
+    overtakeCounter += Time::deltaTime();
     GameObject* other = overtakeTarget.Get();
     if (overtakeCounter > maxOvertakeTime || !other) {
       EndOvertake();
@@ -152,7 +152,7 @@ void OpponentControl::CheckIfStuck() {
       bestProgress_ = tracker->progressDistance;
       noProgressTimer = 0;
     } else {
-      noProgressTimer += Time::deltaTime;
+      noProgressTimer += Time::deltaTime();
       if (noProgressTimer >= respawnTime) {
         noProgressTimer = 0;
         RespawnRacer();
@@ -164,7 +164,7 @@ void OpponentControl::CheckIfStuck() {
     stuckTimer = 0;
     return;
   }
-  stuckTimer += Time::deltaTime;
+  stuckTimer += Time::deltaTime();
   if (stuckTimer >= kReverseAfter && !reverse && somethingFront) StartRoutine(Reverse());
   if (stuckTimer >= respawnTime) RespawnRacer();
 }
@@ -172,7 +172,7 @@ void OpponentControl::CheckIfStuck() {
 Routine OpponentControl::Reverse() {
   reverse = true;
   while (reverse) {
-    reverseTimer += Time::deltaTime;
+    reverseTimer += Time::deltaTime();
     if (reverseTimer >= kReverseFor) {
       reverseTimer = 0;
       reverse = false;
@@ -203,9 +203,9 @@ void OpponentControl::OnTriggerEnter(Collider* other) {
   if (!other || !other->gameObject()->CompareTag("NitroTrigger")) return;
   const std::int64_t id = other->GetInstanceID();
   // One draw per pass: the body and the cab each report entering the same trigger.
-  if (id == lastNitroTrigger_ && Time::time - lastNitroTime_ < kSameTriggerGap) return;
+  if (id == lastNitroTrigger_ && Time::time() - lastNitroTime_ < kSameTriggerGap) return;
   lastNitroTrigger_ = id;
-  lastNitroTime_ = Time::time;
+  lastNitroTime_ = Time::time();
   if (Random::value() <= nitroProbability) StartRoutine(UseNitro(kNitroSeconds));
 }
 

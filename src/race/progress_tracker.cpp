@@ -32,7 +32,7 @@ void ProgressTracker::OnDestroy() {
 void ProgressTracker::Update() {
   RaceManager* director = RaceManager::instance.Get();
   if (!director || !circuit || !target) return;
-  const float dt = Time::deltaTime;
+  const float dt = Time::deltaTime();
   const Vector3 position = transform()->position();
   if (dt > 0) speed = Maths::Lerp(speed, Vec3::Magnitude(position - lastPosition) / dt, dt);
 

@@ -124,11 +124,11 @@ void RaceManager::PauseRace() {
   if (raceCompleted || _raceState == RaceState::StartingGrid) return;
   if (_raceState == RaceState::Paused) {
     SwitchRaceState(RaceState::Racing);
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     if (SoundManager::instance) SoundManager::instance->SetVolume();
   } else {
     SwitchRaceState(RaceState::Paused);
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     AudioListener::volume = 0;
   }
 }

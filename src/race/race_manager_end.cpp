@@ -131,7 +131,7 @@ Statistics* RaceManager::GetLastPlace() {
 
 void RaceManager::CalculateEliminationTime() {
   if (!raceStarted || _raceState == RaceState::Complete) return;
-  eliminationCounter -= Time::deltaTime;
+  eliminationCounter -= Time::deltaTime();
   if (eliminationCounter > 0) return;
   eliminationCounter = eliminationTime;
   if (RankManager::instance && RankManager::instance->currentRacers >= 2) KnockoutRacer(GetLastPlace());

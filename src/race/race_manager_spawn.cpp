@@ -165,7 +165,7 @@ Routine RaceManager::Countdown(float delay) {
   startCountdown = true;
   currentCountdownTime = countdownFrom + 1;
   while (startCountdown) {
-    countdownTimer -= Time::deltaTime;
+    countdownTimer -= Time::deltaTime();
     if (currentCountdownTime >= 1 && countdownTimer < 0.01f) {
       --currentCountdownTime;
       countdownTimer = 1.0f;

@@ -12,7 +12,7 @@ void RacerPointer::LateUpdate() {
     Destroy(gameObject());  // its racer has gone
     return;
   }
-  spin_ += spinSpeed * Time::deltaTime;
+  spin_ += spinSpeed * Time::deltaTime();
   transform()->SetPositionAndRotation(target->transform()->position() + offset, Quat::Euler(0, spin_, 0));
 }
 

@@ -133,16 +133,16 @@ void ReplayManager::SetFrame(Racer& record, int frame) {
 
 void ReplayManager::AdjustPlaybackSpeed(int speed) {
   PlaybackSpeed = PlaybackSpeed == speed ? 1 : speed;
-  if (Time::timeScale < 1) Time::timeScale = 1;
+  if (Time::timeScale() < 1) Time::SetTimeScale(1);
 }
 
 void ReplayManager::PauseReplay() {
   if (PlaybackSpeed == 0) {
     PlaybackSpeed = 1;
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
   } else {
     PlaybackSpeed = 0;
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
   }
 }
 

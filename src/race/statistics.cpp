@@ -88,7 +88,7 @@ void Statistics::PassNodes() {
 
 void Statistics::RunClocks() {
   RaceManager* director = RaceManager::instance.Get();
-  const float dt = Time::deltaTime;
+  const float dt = Time::deltaTime();
   if (director && director->raceStarted && !knockedOut && !finishedRace) {
     if (director->timerType == TimerType::CountUp) {
       lapTimeCounter += dt;
@@ -117,7 +117,7 @@ void Statistics::CheckWrongWay() {
   }
   float diff = std::fabs(heading - wanted);
   if (diff >= 120 && diff <= 230 && speed >= 5) {
-    wrongwayTimer += Time::deltaTime;
+    wrongwayTimer += Time::deltaTime();
   } else {
     wrongwayTimer = 0;
   }
@@ -129,7 +129,7 @@ void Statistics::CheckRespawn() {
   float roll = transform()->localEulerAngles().z;
   bool flipped = roll > 80 && roll < 280;
   if (flipped || (director && director->forceWrongwayRespawn && goingWrongway)) {
-    reviveTimer += Time::deltaTime;
+    reviveTimer += Time::deltaTime();
     if (reviveTimer >= 5.0f) {
       if (director) director->RespawnRacer(gameObject(), lastPassedNode.Get(), 3.0f);
       reviveTimer = 0;

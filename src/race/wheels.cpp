@@ -91,7 +91,7 @@ void Wheels::Emit() {
         // Laid a step ahead so the mark stays under the wheel as it is drawn.
         Rigidbody* body = wheelCollider->attachedRigidbody();
         const Vector3 velocity = body ? body->velocity() : Vector3(0);
-        lastSkid = skidmarks->AddSkidMark(wheelHit.point + velocity * Time::fixedDeltaTime, wheelHit.normal,
+        lastSkid = skidmarks->AddSkidMark(wheelHit.point + velocity * Time::fixedDeltaTime(), wheelHit.normal,
                                           kSkidMarkIntensity, lastSkid);
       } else {
         lastSkid = -1;
@@ -102,7 +102,7 @@ void Wheels::Emit() {
     }
   } else {
     lastSkid = -1;
-    if (skidAudioSource) skidAudioSource->volume = std::max(0.0f, skidAudioSource->volume - Time::deltaTime);
+    if (skidAudioSource) skidAudioSource->volume = std::max(0.0f, skidAudioSource->volume - Time::deltaTime());
   }
 }
 

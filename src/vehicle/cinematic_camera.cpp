@@ -54,7 +54,7 @@ void CinematicCamera::LateUpdate() {
   if (auto* cam = GetComponent<Camera>()) {
     const float d = std::sqrt(bestDistance);
     const float wanted = Maths::Lerp(60.0f, 30.0f, d > 0 ? 30.0f / d : 1.0f);
-    cam->fieldOfView = Maths::Lerp(cam->fieldOfView, wanted, Time::unscaledDeltaTime);
+    cam->fieldOfView = Maths::Lerp(cam->fieldOfView, wanted, Time::unscaledDeltaTime());
   }
 }
 

@@ -91,15 +91,15 @@ void PlayerCamera::FixedUpdate() {
 
 Vector3 PlayerCamera::TargetPosition() const {
   const Vector3 now = target ? target->transform()->position() : Vector3(0);
-  if (!havePose_ || Time::fixedDeltaTime <= 0) return now;
-  const float alpha = static_cast<float>((Time::timeAsDouble - Time::fixedTime) / Time::fixedDeltaTime);
+  if (!havePose_ || Time::fixedDeltaTime() <= 0) return now;
+  const float alpha = static_cast<float>((Time::timeAsDouble() - Time::fixedTime()) / Time::fixedDeltaTime());
   return Vec3::Lerp(prevPosition_, now, alpha);
 }
 
 Quaternion PlayerCamera::TargetRotation() const {
   const Quaternion now = target ? target->transform()->rotation() : Quat::identity;
-  if (!havePose_ || Time::fixedDeltaTime <= 0) return now;
-  const float alpha = static_cast<float>((Time::timeAsDouble - Time::fixedTime) / Time::fixedDeltaTime);
+  if (!havePose_ || Time::fixedDeltaTime() <= 0) return now;
+  const float alpha = static_cast<float>((Time::timeAsDouble() - Time::fixedTime()) / Time::fixedDeltaTime());
   return Quat::Slerp(prevRotation_, now, alpha);
 }
 
@@ -107,7 +107,7 @@ void PlayerCamera::LateUpdate() {
   if (!target) return;
   if (cameraMode != CameraMode::Chase) chaseLive_ = false;  // the chase view picks up from where the camera is
   switch (cameraMode) {
-    case CameraMode::Chase: ChaseView(Time::deltaTime); break;
+    case CameraMode::Chase: ChaseView(Time::deltaTime()); break;
     case CameraMode::Fixed: MountView(false); break;
     case CameraMode::FirstPerson: MountView(true); break;
   }

@@ -69,7 +69,7 @@ void SteeringWheel::ReleaseEvent(const PointerEventData& e) {
 void SteeringWheel::Update() {
   SteerAngleVal = wheelAngle / maximumSteeringAngle;
   if (!wheelBeingHeld && std::abs(wheelAngle) > 1e-4f) {
-    const float d = wheelReleasedSpeed * Time::deltaTime;
+    const float d = wheelReleasedSpeed * Time::deltaTime();
     if (std::abs(d) > std::abs(wheelAngle)) {
       wheelAngle = 0;
     } else {

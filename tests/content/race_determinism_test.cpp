@@ -30,10 +30,10 @@ struct ScriptedDriver : Component {
   }
   void FixedUpdate() override {
     auto* car = GetComponent<Car_Controller>();
-    float t = static_cast<float>(Time::fixedStepCount) * Time::fixedDeltaTime;
+    float t = static_cast<float>(Time::fixedStepCount()) * Time::fixedDeltaTime();
     car->motorInput = 1;
     car->steerInput = depth * std::sin(t * 1.5f + phase);
-    car->usingNitro = Time::fixedStepCount % 200 < 50;
+    car->usingNitro = Time::fixedStepCount() % 200 < 50;
   }
 };
 
@@ -68,7 +68,7 @@ RaceEnd RunRace(std::uint32_t seed, int steps) {
     roots.push_back(truck.root);
     starts.push_back(slot->position());
   }
-  for (int i = 0; i < steps; ++i) Engine::Get().Frame(Time::fixedDeltaTime);
+  for (int i = 0; i < steps; ++i) Engine::Get().Frame(Time::fixedDeltaTime());
   RaceEnd end;
   end.shortestDrive = 1e9f;
   std::uint64_t h = 1469598103934665603ull;

@@ -126,7 +126,7 @@ TEST_P(RaceSceneTest, ABodyDrivenAlongTheCentreLineEntersTheFinishAndEveryGateOn
   auto* driver = car->AddComponent<LineDriver>();
   driver->line = &g.line;
   driver->distance = -14;
-  driver->step = 40 * Time::fixedDeltaTime;  // 40 m/s
+  driver->step = 40 * Time::fixedDeltaTime();  // 40 m/s
   const int laps = 2;
   Ticks(static_cast<int>(laps * g.line.Length() / driver->step));
 

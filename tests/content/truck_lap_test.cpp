@@ -88,9 +88,9 @@ TEST_F(TruckLapTest, LapTimesRankTheTrucksAsTheirStatisticsDo) {
     float startTime = -1, lapTime = -1;
     bool upright = true;
     for (int tick = 0; tick < 60 * 50 * 4 && lapTime < 0; ++tick) {
-      Engine::Get().Frame(Time::fixedDeltaTime);
-      if (startTime < 0 && pilot->progress >= lapStart) startTime = tick * Time::fixedDeltaTime;
-      if (startTime >= 0 && pilot->progress >= lapEnd) lapTime = tick * Time::fixedDeltaTime - startTime;
+      Engine::Get().Frame(Time::fixedDeltaTime());
+      if (startTime < 0 && pilot->progress >= lapStart) startTime = tick * Time::fixedDeltaTime();
+      if (startTime >= 0 && pilot->progress >= lapEnd) lapTime = tick * Time::fixedDeltaTime() - startTime;
       upright = upright && Vec3::Dot(truck.root->transform()->up(), Vec3::up) > 0.5f;
     }
     EXPECT_TRUE(upright) << settings.resourceName << " rolled over";

@@ -39,12 +39,12 @@ TEST_F(MenuFrameTest, CreatingOnAnEmptyProfileOpensTheMainPageWithTheFirstRunVal
 TEST_F(MenuFrameTest, ComingBackFromARaceOpensTheVehiclePageAndRestoresTheRacedLevel) {
   MenuManager::ComingForUpgrade = true;
   MenuManager::retryLevel = [] { return 7; };
-  Time::timeScale = 0;  // the race was paused when it left
+  Time::SetTimeScale(0);  // the race was paused when it left
   CreateMenu();
   EXPECT_EQ(menu->state, State::VehicleSelect);
   EXPECT_FALSE(MenuManager::ComingForUpgrade);
   EXPECT_EQ(MenuManager::CurrentLevel, 7);
-  EXPECT_EQ(Time::timeScale, 1);
+  EXPECT_EQ(Time::timeScale(), 1);
   EXPECT_TRUE(Active(menu->vehicleSelectPanel));
   EXPECT_FALSE(Active(menu->MainMenuCamera));
   Simulate(0.8);

@@ -54,7 +54,7 @@ void RaceUiTest::SetUp() {
 }
 
 void RaceUiTest::TearDown() {
-  Time::timeScale = 1;
+  Time::SetTimeScale(1);
   EngineTest::TearDown();
 }
 

@@ -80,7 +80,7 @@ TEST_F(RaceUiOfferTest, TheOfferFreezesTheClockAfterASecond) {
   EXPECT_FALSE(ui->WatchVideoPanel->activeSelf());
   Simulate(0.2);
   EXPECT_TRUE(ui->WatchVideoPanel->activeSelf());
-  EXPECT_EQ(Time::timeScale, 0.0f);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
 }
 
 // The interstitial shown on Play is up while the race loads: the race clock must wait for it,
@@ -88,26 +88,26 @@ TEST_F(RaceUiOfferTest, TheOfferFreezesTheClockAfterASecond) {
 TEST_F(RaceUiOfferTest, AnInterstitialHoldsTheRaceClockAndTheOfferStillFreezesItAfterwards) {
   AdSimulation::Get().settings().closeAfterSeconds = 3;
   ASSERT_TRUE(AdOverlay::Get().Show(AdOverlay::Format::Interstitial, "Test", nullptr));
-  const double start = Time::timeAsDouble;
+  const double start = Time::timeAsDouble();
   Simulate(3.5);
-  EXPECT_EQ(Time::timeAsDouble, start) << "the race clock moved under the advertisement";
+  EXPECT_EQ(Time::timeAsDouble(), start) << "the race clock moved under the advertisement";
   EXPECT_FALSE(ui->WatchVideoPanel->activeSelf());
-  EXPECT_EQ(Time::timeScale, 1.0f) << "the hold leaves the game's time scale alone";
+  EXPECT_EQ(Time::timeScale(), 1.0f) << "the hold leaves the game's time scale alone";
   AdOverlay::instance->CloseAd();
   ASSERT_FALSE(AdOverlay::instance->showing());
   Simulate(0.5);
-  EXPECT_NEAR(Time::timeAsDouble, start + 0.5, 0.02);
+  EXPECT_NEAR(Time::timeAsDouble(), start + 0.5, 0.02);
   EXPECT_FALSE(ui->WatchVideoPanel->activeSelf());
 
   Simulate(0.6);  // one game second after the ad closed: the offer freezes the clock
   EXPECT_TRUE(ui->WatchVideoPanel->activeSelf());
-  EXPECT_EQ(Time::timeScale, 0.0f);
-  const double frozen = Time::timeAsDouble;
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  const double frozen = Time::timeAsDouble();
   Simulate(1);
-  EXPECT_EQ(Time::timeAsDouble, frozen);
-  Time::timeScale = 1;  // what closing the start pop-ups does
+  EXPECT_EQ(Time::timeAsDouble(), frozen);
+  Time::SetTimeScale(1);  // what closing the start pop-ups does
   Simulate(0.5);
-  EXPECT_GT(Time::timeAsDouble, frozen + 0.4);
+  EXPECT_GT(Time::timeAsDouble(), frozen + 0.4);
 }
 
 TEST_F(RaceUiOfferTest, OnTheFirstLevelTheVideoLeavesTheHelpUpWithTheClockRunningAndNoLeavesItFrozen) {
@@ -119,7 +119,7 @@ TEST_F(RaceUiOfferTest, OnTheFirstLevelTheVideoLeavesTheHelpUpWithTheClockRunnin
     MenuManager::CurrentLevel = 1;
     ui->HelpPopups->SetActive(false);
     ui->WatchVideoPanel->SetActive(true);
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     Car_Controller* car = racers.front()->GetComponent<Car_Controller>();
     car->nitroCapacity = 0;
     if (c.watched) {
@@ -129,7 +129,7 @@ TEST_F(RaceUiOfferTest, OnTheFirstLevelTheVideoLeavesTheHelpUpWithTheClockRunnin
     }
     EXPECT_FALSE(ui->WatchVideoPanel->activeSelf()) << c.watched;
     EXPECT_TRUE(ui->HelpPopups->activeSelf()) << c.watched;
-    EXPECT_EQ(Time::timeScale, c.timeScale) << c.watched;
+    EXPECT_EQ(Time::timeScale(), c.timeScale) << c.watched;
     EXPECT_FLOAT_EQ(car->nitroCapacity, c.watched ? 1.0f : 0.0f);
   }
 }
@@ -139,7 +139,7 @@ TEST_F(RaceUiOfferTest, YesWithoutAnAdAdapterKeepsTheOfferUp) {
   ui->WatchVideoToGetFullNitro_YesBtnClicked();
   Frames(3);
   EXPECT_TRUE(ui->WatchVideoPanel->activeSelf());
-  EXPECT_EQ(Time::timeScale, 0.0f);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
 }
 
 class RaceUiNavigationTest : public RaceUiTest {};
@@ -155,22 +155,22 @@ TEST_F(RaceUiNavigationTest, NextLevelAndBothRetriesReopenTheGarageAndHomeTheMai
                {"HomeNow", &RaceUI::HomeNow, false}};
   for (const auto& c : cases) {
     MenuManager::ComingForUpgrade = !c.comingForUpgrade;
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     (ui->*c.press)();
     EXPECT_EQ(MenuManager::ComingForUpgrade, c.comingForUpgrade) << c.button;
   }
-  EXPECT_EQ(Time::timeScale, 1.0f) << "home runs the clock again";
+  EXPECT_EQ(Time::timeScale(), 1.0f) << "home runs the clock again";
 }
 
 TEST_F(RaceUiNavigationTest, ExitFromPauseResumesThenFadesForASecondBeforeTheMenuLoads) {
   int menuLoads = 0;
   SceneManager::Register("Menu", 1, [&menuLoads] { ++menuLoads; });
   director->_raceState = RaceState::Paused;
-  Time::timeScale = 0;
+  Time::SetTimeScale(0);
   ui->screenFade = UiBuilder::CreateScreenFade("screenFade", canvas->transform());
   ui->Exit();
   EXPECT_EQ(director->_raceState, RaceState::Racing);
-  EXPECT_EQ(Time::timeScale, 1.0f);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
   Simulate(0.9);
   EXPECT_EQ(menuLoads, 0);
   EXPECT_GT(ui->screenFade->color().a, 0.8f);

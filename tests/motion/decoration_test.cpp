@@ -46,7 +46,7 @@ TEST_F(DecorationTest, MaterialOffsetScrollsWithGameTimeAlongTheChosenAxis) {
     scroll->_XOffset = alongX;
     Simulate(4);
     const Vector2 offset = go->GetComponent<MeshRenderer>()->material()->mainTextureOffset;
-    const float expected = Time::time * 0.5f;
+    const float expected = Time::time() * 0.5f;
     EXPECT_NEAR(alongX ? offset.x : offset.y, expected, 1e-4f);
     EXPECT_EQ(alongX ? offset.y : offset.x, 0);
     EXPECT_GT(expected, 1.9f);
@@ -102,7 +102,7 @@ TEST_F(DecorationTest, SpinningScriptsTurnAtTheirRateOnGameTimeOnly) {
   EXPECT_NEAR(Quat::Angle(wheelStart, wheel->transform()->rotation()), 130, 0.05f);
   EXPECT_NEAR(Vec3::Distance(sign->transform()->up(), Vec3::up), 0, 1e-4f);       // about y
   EXPECT_NEAR(Vec3::Distance(wheel->transform()->right(), Vec3::right), 0, 1e-4f);  // about x
-  Time::timeScale = 0;
+  Time::SetTimeScale(0);
   const Quaternion frozen = sign->transform()->rotation();
   Frames(30);
   EXPECT_EQ(sign->transform()->rotation(), frozen);

@@ -69,7 +69,7 @@ std::map<std::string, float> StartTimes(std::map<std::string, GameObject*>& obje
     Engine::Get().Step();
     for (auto& [name, go] : objects) {
       Vector3 now = go->transform()->position() + go->transform()->localScale();
-      if (!started.count(name) && now != first[name]) started[name] = Time::time;
+      if (!started.count(name) && now != first[name]) started[name] = Time::time();
     }
   }
   return started;

@@ -131,14 +131,14 @@ TEST_F(AdAdapter, AMenuVideoPaysOnceAndResetsTheRewardKind) {
 TEST_F(AdAdapter, ANitroVideoDuringAFrozenRaceResumesItAndPaysNoCoins) {
   GameObject::Create("RaceDisplay")->AddComponent<RaceUI>();
   admanager& a = MakeAdapter(false);
-  Time::timeScale = 0;
+  Time::SetTimeScale(0);
   a.ShowRewardedVideAdGeneric(1);
   EXPECT_EQ(AdOverlay::instance->format(), AdOverlay::Format::RewardedVideo);
   // The video runs on real time while the game stands still.
   Engine::Get().Step(5.2 * 60);
   ASSERT_TRUE(GameObject::Find("CloseAd"));
   AdOverlay::instance->CloseAd();
-  EXPECT_EQ(Time::timeScale, 1);
+  EXPECT_EQ(Time::timeScale(), 1);
   EXPECT_EQ(Log::Count("------ RaceUI GiveReward: full nitro"), 1);
   EXPECT_EQ(PlayerData::currency, 0);
   EXPECT_EQ(Prefs::GetInt(PrefKeys::kReward, -1), 0);

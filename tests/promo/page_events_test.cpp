@@ -73,7 +73,7 @@ TEST_F(PageEvents, ShownInterstitialsWalkTheRotationAndKeepTheInterval) {
   Log::ClearHistory();
   hub->ShowAd();
   EXPECT_TRUE(Log::Contains("----------- Ads Not Activated"));
-  EXPECT_NEAR(hub->LastAdShownTime, Time::time, 0.02) << "the interval restarts even so";
+  EXPECT_NEAR(hub->LastAdShownTime, Time::time(), 0.02) << "the interval restarts even so";
 }
 
 TEST_F(PageEvents, RequestAdWaitsHalfTheRemainingInterval) {
@@ -88,7 +88,7 @@ TEST_F(PageEvents, RequestAdWaitsHalfTheRemainingInterval) {
 
   Settings::Set("network", "none");
   Log::ClearHistory();
-  hub->LastAdShownTime = Time::time;
+  hub->LastAdShownTime = Time::time();
   hub->RequestAd();
   EXPECT_TRUE(Log::Contains("-------Gameconcontroller RequestAd"));
   EXPECT_FALSE(hub->IsInvoking("RequestAdWithDelay")) << "no network: nothing prepared";

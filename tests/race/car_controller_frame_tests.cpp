@@ -148,7 +148,7 @@ struct WeavingDriver : Component {
   void FixedUpdate() override {
     auto* car = GetComponent<Car_Controller>();
     car->motorInput = 1;
-    car->steerInput = 0.5f * std::sin(static_cast<float>(Time::fixedStepCount) * 0.05f);
+    car->steerInput = 0.5f * std::sin(static_cast<float>(Time::fixedStepCount()) * 0.05f);
     const Vector3 p = transform()->position();
     const Quaternion q = transform()->rotation();
     const Vector3 v = GetComponent<Rigidbody>()->velocity();
@@ -172,7 +172,7 @@ class FrameRates : public RaceTest, public ::testing::WithParamInterface<FrameRa
       c.topSpeed = 45;  // the limiter and the narrowing lock both come into play
       driver = c.gameObject()->AddComponent<WeavingDriver>();
     });
-    for (size_t i = 0; Time::fixedStepCount <= steps; ++i) Engine::Get().Frame(frameTimes[i % frameTimes.size()]);
+    for (size_t i = 0; Time::fixedStepCount() <= steps; ++i) Engine::Get().Frame(frameTimes[i % frameTimes.size()]);
     driver->trace.resize(static_cast<size_t>(steps) * 10);  // a long last frame may run past
     return driver->trace;
   }

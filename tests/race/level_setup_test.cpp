@@ -133,7 +133,7 @@ class LevelSetupTest : public test::EngineTest {
   void TearDown() override {
     Prefs::DeleteAll();
     MenuManager::CurrentLevel = 1;
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     EngineTest::TearDown();
   }
   TrackManager* track = nullptr;
@@ -177,9 +177,9 @@ TEST_F(LevelSetupTest, LevelStartShowsHelpOnTheFirstLevelAndCountsDownFromTheSix
       ++asked;
       co_return;
     };
-    Time::timeScale = 0.5f;
+    Time::SetTimeScale(0.5f);
     setup->EnableHelpPopups();
-    EXPECT_EQ(Time::timeScale, c.timeScale) << c.level;
+    EXPECT_EQ(Time::timeScale(), c.timeScale) << c.level;
     EXPECT_EQ(display->HelpPopups->activeSelf(), c.help) << c.level;
     EXPECT_EQ(asked, c.countdown ? 1 : 0) << c.level;
   }

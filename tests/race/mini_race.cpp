@@ -51,7 +51,6 @@ void MiniRaceTest::TearDown() {
   EngineTest::TearDown();
   Physics::ResetSettings();
   Prefs::DeleteAll();
-  Time::timeScale = 1;
 }
 
 float MiniRaceTest::LapLength() const { return 2 * Maths::PI * kRadius; }

@@ -123,10 +123,10 @@ TEST_F(DriverTest, BoxedInItBacksOutAfterThreeSecondsForThreeAndIsRespawnedAfter
   Seconds(1);  // settled on its wheels before the clock of being stuck can start
   RaceManager::instance->raceStarted = true;
   float reverseFrom = -1, reverseTo = -1;
-  const float start = Time::time;
-  while (driver->respawnCount == 0 && Time::time - start < 12) {
+  const float start = Time::time();
+  while (driver->respawnCount == 0 && Time::time() - start < 12) {
     Ticks(1);
-    const float t = Time::time - start;
+    const float t = Time::time() - start;
     if (driver->reverse && reverseFrom < 0) reverseFrom = t;
     if (!driver->reverse && reverseFrom >= 0 && reverseTo < 0) reverseTo = t;
     if (driver->reverse && reverseTo < 0 && t - reverseFrom > 0.05f) {  // fed from the next physics step on
@@ -137,7 +137,7 @@ TEST_F(DriverTest, BoxedInItBacksOutAfterThreeSecondsForThreeAndIsRespawnedAfter
   EXPECT_NEAR(reverseFrom, 3.0f, 0.1f) << "backs out once stuck for 3 s with the wall in front";
   EXPECT_NEAR(reverseTo - reverseFrom, 3.0f, 0.1f) << "for 3 s";
   EXPECT_EQ(driver->respawnCount, 1);
-  EXPECT_NEAR(Time::time - start, 10.0f, 0.1f) << "respawned after 10 s stuck";
+  EXPECT_NEAR(Time::time() - start, 10.0f, 0.1f) << "respawned after 10 s stuck";
   EXPECT_NEAR(driver->transform()->position().z, node->transform()->position().z, 0.5f) << "put back at the last node";
   EXPECT_FLOAT_EQ(driver->stuckTimer, 0);
 }
@@ -156,7 +156,7 @@ TEST_F(DriverTest, AnOvertakeEndsAfterFiveSecondsAtTheLatest) {
     last = driver->overtakeCounter;
   }
   ASSERT_GE(ends, 1) << "the parked racer was seen and an overtake began and ended";
-  EXPECT_LE(longest, 5.0f + 2 * Time::fixedDeltaTime);
+  EXPECT_LE(longest, 5.0f + 2 * Time::fixedDeltaTime());
   EXPECT_GT(longest, 4.9f) << "the racer never drew away, so it lasted the whole 5 s";
   EXPECT_LT(driver->avoidOffset, 0) << "aiming to the left, away from the racer";
 }

@@ -138,7 +138,7 @@ TEST_F(MiniRaceTest, CountdownShowsThreeTwoOneGoOnceEvenWhenAskedTwice) {
   std::string last = display->countdownText;
   for (int i = 0; i < 60 * 8; ++i) {
     Frames(1);
-    if (display->countdownText != last) shown.push_back({Time::time, last = display->countdownText});
+    if (display->countdownText != last) shown.push_back({Time::time(), last = display->countdownText});
   }
   ASSERT_EQ(shown.size(), 5u);
   const char* expected[] = {"3", "2", "1", "GO!", ""};
@@ -152,21 +152,21 @@ TEST_F(MiniRaceTest, PauseDoesNothingOnTheGridOrAfterTheFinishAndTogglesWhileRac
   Open(10, 6, [](RaceManager& d) { d.showStartingGrid = true; });
   director->PauseRace();
   EXPECT_EQ(director->_raceState, RaceState::StartingGrid);
-  EXPECT_EQ(Time::timeScale, 1);
+  EXPECT_EQ(Time::timeScale(), 1);
 
   director->SwitchRaceState(RaceState::Racing);
   director->PauseRace();
   EXPECT_EQ(director->_raceState, RaceState::Paused);
-  EXPECT_EQ(Time::timeScale, 0);
+  EXPECT_EQ(Time::timeScale(), 0);
   EXPECT_EQ(AudioListener::volume, 0);
   director->PauseRace();
   EXPECT_EQ(director->_raceState, RaceState::Racing);
-  EXPECT_EQ(Time::timeScale, 1);
+  EXPECT_EQ(Time::timeScale(), 1);
 
   director->raceCompleted = true;
   director->PauseRace();
   EXPECT_EQ(director->_raceState, RaceState::Racing);
-  EXPECT_EQ(Time::timeScale, 1);
+  EXPECT_EQ(Time::timeScale(), 1);
 }
 
 TEST_F(MiniRaceTest, RespawnedOpponentPassesThroughOthersForThreeSecondsAndThePlayerNever) {

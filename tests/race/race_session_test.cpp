@@ -77,7 +77,7 @@ class RaceSessionTest : public test::EngineTest, public ::testing::WithParamInte
     Prefs::SetInt(PrefKeys::kOpponents, c.opponents);
     Prefs::SetInt(PrefKeys::kLaps, c.laps);
     ASSERT_TRUE(SceneManager::LoadScene("DustBowl"));
-    Engine::Get().Frame(Time::fixedDeltaTime);  // the scene is built at the end of this frame
+    Engine::Get().Frame(Time::fixedDeltaTime());  // the scene is built at the end of this frame
     auto* loader = GameObject::FindObjectOfType<DataLoader>(true);
     ASSERT_NE(loader, nullptr);
     for (const Ref<GameObject>& t : loader->PlayerTrucks) {
@@ -99,17 +99,17 @@ class RaceSessionTest : public test::EngineTest, public ::testing::WithParamInte
   // Runs until the race is over (complete or failed) or SECONDS pass; the player's truck goes
   // to its driver at the start, and knock-outs are noted with their race time.
   void Run(float seconds, const std::function<void()>& everyStep = {}) {
-    const int steps = static_cast<int>(seconds / Time::fixedDeltaTime);
+    const int steps = static_cast<int>(seconds / Time::fixedDeltaTime());
     bool handed = false;
     for (int i = 0; i < steps; ++i) {
-      Engine::Get().Frame(Time::fixedDeltaTime);
+      Engine::Get().Frame(Time::fixedDeltaTime());
       // The display offers a full nitro tank for a video and freezes the clock: say no.
-      if (Time::timeScale == 0 && RaceUI::instance) RaceUI::instance->WatchVideoToGetFullNitro_NoBtnClicked();
+      if (Time::timeScale() == 0 && RaceUI::instance) RaceUI::instance->WatchVideoToGetFullNitro_NoBtnClicked();
       RaceManager* director = RaceManager::instance.Get();
       if (!director) continue;
       if (director->raceStarted && !handed) {
         handed = true;
-        startTime = Time::time;
+        startTime = Time::time();
         if (Statistics* p = director->PlayerStatistics()) {
           p->AIMode();
           // The hand-over wakes the truck's own computer driver; the test driver takes its place.
@@ -120,7 +120,7 @@ class RaceSessionTest : public test::EngineTest, public ::testing::WithParamInte
       }
       for (Statistics* s : GameObject::FindObjectsOfType<Statistics>()) {
         bool known = std::any_of(knockouts.begin(), knockouts.end(), [&](const Knockout& k) { return k.name == s->racerDetails.racerName; });
-        if (s->knockedOut && !known) knockouts.push_back({s->racerDetails.racerName, Time::time - startTime});
+        if (s->knockedOut && !known) knockouts.push_back({s->racerDetails.racerName, Time::time() - startTime});
       }
       if (everyStep) everyStep();
       if (director->_raceState == RaceState::Complete || director->_raceState == RaceState::KnockedOut) return;

@@ -93,15 +93,15 @@ TEST_F(ReplayTest, SpeedTogglesPauseTwiceAndRewindEndAtNormalSpeed) {
   EXPECT_EQ(recorder->PlaybackSpeed, 1) << "the same speed again is normal speed";
 
   recorder->PauseReplay();
-  EXPECT_EQ(Time::timeScale, 0);
+  EXPECT_EQ(Time::timeScale(), 0);
   recorder->PauseReplay();
   EXPECT_EQ(recorder->PlaybackSpeed, 1);
-  EXPECT_EQ(Time::timeScale, 1);
+  EXPECT_EQ(Time::timeScale(), 1);
 
   recorder->PauseReplay();
   recorder->AdjustPlaybackSpeed(2);
   EXPECT_EQ(recorder->PlaybackSpeed, 2);
-  EXPECT_EQ(Time::timeScale, 1) << "a speed change lifts the pause";
+  EXPECT_EQ(Time::timeScale(), 1) << "a speed change lifts the pause";
 
   recorder->AdjustPlaybackSpeed(-4);
   for (int i = 0; i < 20 && recorder->PlaybackSpeed != 1; ++i) Ticks(1);

@@ -84,14 +84,14 @@ wait 1.5
 )");
   EXPECT_TRUE(r.passed) << r.message;
   EXPECT_EQ(r.commandsRun, 19);
-  EXPECT_NEAR(Time::time, 1 / 60.0 + 2 / 60.0 + 1.5, 1e-4) << "the scene's first frame, two for the key, then the wait";
+  EXPECT_NEAR(Time::time(), 1 / 60.0 + 2 / 60.0 + 1.5, 1e-4) << "the scene's first frame, two for the key, then the wait";
 }
 
 TEST_F(ScenarioRunnerTest, KeyHeldForSecondsRunsUntilReleased) {
-  double before = Time::timeAsDouble;
+  double before = Time::timeAsDouble();
   ScenarioResult r = Run("key space 0.5\n");
   EXPECT_TRUE(r.passed) << r.message;
-  EXPECT_NEAR(Time::timeAsDouble - before, 0.5 + 1 / 60.0, 1e-6) << "held for 30 frames, then the release frame";
+  EXPECT_NEAR(Time::timeAsDouble() - before, 0.5 + 1 / 60.0, 1e-6) << "held for 30 frames, then the release frame";
 }
 
 TEST_F(ScenarioRunnerTest, FailingLinesNameTheLineAndTheReason) {
@@ -167,36 +167,36 @@ TEST_F(ScenarioRunnerTest, NewCommandsHoldWhenTheGameAgrees) {
 
 TEST_F(ScenarioRunnerTest, WaitFramesRunsFramesWhateverTheTimeScale) {
   for (float scale : {0.0f, 1.0f, 3.0f}) {
-    Time::timeScale = scale;
-    const auto frames = Time::frameCount;
+    Time::SetTimeScale(scale);
+    const auto frames = Time::frameCount();
     ScenarioResult r = Run("wait-frames 7\nexpect-time-scale " + std::to_string(scale) + "\n");
     EXPECT_TRUE(r.passed) << r.message;
-    EXPECT_EQ(Time::frameCount - frames, 7) << "time scale " << scale;
+    EXPECT_EQ(Time::frameCount() - frames, 7) << "time scale " << scale;
   }
 }
 
 TEST_F(ScenarioRunnerTest, WaitUntilActivePassesWhileTheGameClockIsFrozen) {
   GameObject::Create("Later")->AddComponent<ShowLater>()->framesLeft = 10;
-  Time::timeScale = 0;
-  const double gameTime = Time::timeAsDouble;
-  const auto frames = Time::frameCount;
+  Time::SetTimeScale(0);
+  const double gameTime = Time::timeAsDouble();
+  const auto frames = Time::frameCount();
   ScenarioResult r = Run("wait-until-active ResultPanel 1\nwait-until-text StatusText Later 1\nexpect-time-scale 0\n");
   EXPECT_TRUE(r.passed) << r.message;
-  EXPECT_EQ(Time::timeAsDouble, gameTime) << "the clock stayed frozen";
-  EXPECT_NEAR(static_cast<double>(Time::frameCount - frames), 11, 1) << "it waited for the panel, then stopped";
+  EXPECT_EQ(Time::timeAsDouble(), gameTime) << "the clock stayed frozen";
+  EXPECT_NEAR(static_cast<double>(Time::frameCount() - frames), 11, 1) << "it waited for the panel, then stopped";
 }
 
 TEST_F(ScenarioRunnerTest, WaitUntilActiveTimesOutOnItsLineAfterItsFrameTime) {
   GameObject::Create("Later")->AddComponent<ShowLater>()->framesLeft = 1000;
-  Time::timeScale = 0;
-  const auto frames = Time::frameCount;
+  Time::SetTimeScale(0);
+  const auto frames = Time::frameCount();
   ScenarioResult r = Run("expect-active ResultPanel false\n\nwait-until-active ResultPanel 0.25\nexpect-scene Never\n");
   EXPECT_FALSE(r.passed);
   EXPECT_EQ(r.failedLine, 3);
   EXPECT_EQ(r.message,
             "t.scenario:3: 'ResultPanel' did not become active (timed out after 0.25 s; last seen: not active)\n"
             "    wait-until-active ResultPanel 0.25");
-  EXPECT_EQ(Time::frameCount - frames, 15) << "0.25 s of frames at 60 per second, frozen clock or not";
+  EXPECT_EQ(Time::frameCount() - frames, 15) << "0.25 s of frames at 60 per second, frozen clock or not";
 }
 
 TEST_F(ScenarioRunnerTest, AClosedWindowEndsWaitsWithAReason) {
@@ -245,7 +245,7 @@ TEST_F(ScenarioRunnerTest, AutopilotAsksTheInstalledDriverUntilItIsGone) {
 }
 
 TEST_F(ScenarioRunnerTest, WaitFailsInsteadOfHangingWhenGameTimeStands) {
-  Time::timeScale = 0;
+  Time::SetTimeScale(0);
   ScenarioResult r = Run("wait 1\n");
   EXPECT_FALSE(r.passed);
   EXPECT_NE(r.message.find("game time stood still for 30 s (time scale 0)"), std::string::npos) << r.message;

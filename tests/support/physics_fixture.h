@@ -14,7 +14,7 @@ class PhysicsTest : public EngineTest {
     EngineTest::SetUp();
     Physics::ResetSettings();
     // One frame per physics step: every frame runs exactly one fixed step.
-    frameTime_ = Time::fixedDeltaTime;
+    frameTime_ = Time::fixedDeltaTime();
   }
   void TearDown() override {
     EngineTest::TearDown();
@@ -24,7 +24,7 @@ class PhysicsTest : public EngineTest {
   void Ticks(int ticks) {
     for (int i = 0; i < ticks; ++i) Engine::Get().Frame(frameTime_);
   }
-  void Seconds(float seconds) { Ticks(static_cast<int>(seconds / Time::fixedDeltaTime + 0.5f)); }
+  void Seconds(float seconds) { Ticks(static_cast<int>(seconds / Time::fixedDeltaTime() + 0.5f)); }
 
  private:
   double frameTime_ = 0.02;

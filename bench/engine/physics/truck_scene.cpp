@@ -43,7 +43,7 @@ class TruckScene final : public Scene {
     }
     ++step_;
     PhysicsWorld& world = PhysicsWorld::Get();
-    world.OnFixedStep(Time::fixedDeltaTime);
+    world.OnFixedStep(Time::fixedDeltaTime());
     world.OnPostFixedStep();
   }
 

@@ -92,7 +92,7 @@ void BenchHud::LateUpdate() {
   ui.AddRect({16 * s, 16 * s, 300 * s, 170 * s}, panel, 14 * s);
   glyphs->AddText(ui, "Pos 2/6", 32 * s, 26 * s, 44 * s, accent);
   glyphs->AddText(ui, "Lap 2/3", 32 * s, 76 * s, 30 * s, white);
-  const int hundredths = static_cast<int>(Time::time * 100);
+  const int hundredths = static_cast<int>(Time::time() * 100);
   std::snprintf(buf, sizeof buf, "Current %02d:%02d:%02d", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
   glyphs->AddText(ui, buf, 32 * s, 112 * s, 22 * s, white);
   glyphs->AddText(ui, "Last 01:12:48", 32 * s, 138 * s, 22 * s, white);
@@ -122,11 +122,11 @@ void BenchHud::LateUpdate() {
   gauge.color = accent;
   gauge.cornerRadius = 96 * s;
   gauge.fill = UiQuad::Fill::Radial;
-  gauge.fillAmount = 0.35f + 0.3f * std::sin(Time::time);
+  gauge.fillAmount = 0.35f + 0.3f * std::sin(Time::time());
   gauge.fillOrigin = 225;
   ui.Add(gauge);
   ui.AddRect({gx + 34 * s, gy + 34 * s, 152 * s, 152 * s}, Color::Bytes(20, 24, 32, 255), 76 * s);
-  std::snprintf(buf, sizeof buf, "%d", 80 + static_cast<int>(40 * std::sin(Time::time)));
+  std::snprintf(buf, sizeof buf, "%d", 80 + static_cast<int>(40 * std::sin(Time::time())));
   const float tw = glyphs->Measure(buf, 60 * s);
   glyphs->AddText(ui, buf, gx + 110 * s - tw / 2, gy + 62 * s, 60 * s, white);
   glyphs->AddText(ui, "km/h", gx + 86 * s, gy + 126 * s, 20 * s, white);

@@ -181,7 +181,7 @@ void BuildScene() {
 // The chase view circles the track behind the leading truck.
 void MoveCamera() {
   Camera* cam = Camera::main();
-  const float a = 0.02f + Time::time * 0.05f;
+  const float a = 0.02f + Time::time() * 0.05f;
   const Vector3 target{std::sin(a + 0.15f) * 60, 1, std::cos(a + 0.15f) * 60};
   cam->transform()->SetPosition({std::sin(a) * 60, 4, std::cos(a) * 60});
   cam->transform()->LookAt(target);

@@ -77,7 +77,7 @@ void AudioSystem::Refresh(AudioSource& source) {
 void AudioSystem::OnFrameStart() {
   // The silent device's clock: a clip started in this frame's Update has run for exactly
   // the game time since then when the next frame's Update reads it.
-  device_->Advance(Time::deltaTime);
+  device_->Advance(Time::deltaTime());
 }
 
 void AudioSystem::OnLateFrame() {

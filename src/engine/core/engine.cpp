@@ -24,7 +24,7 @@ Engine& Engine::Init(const EngineConfig& config) {
   if (current_) Shutdown();
   current_ = new Engine();
   current_->config_ = config;
-  Time::Reset();
+  current_->System<GameClock>();  // the first system: the others may read the clock
   SceneManager::ResetRuntime();
   Random::InitState(config.seed);
   return *current_;
@@ -91,14 +91,15 @@ void Engine::Advance(double seconds) {
 
 void Engine::Frame(double realSeconds) {
   realSeconds = std::max(0.0, realSeconds);
-  Time::unscaledDeltaTime = static_cast<float>(realSeconds);
-  Time::unscaledTime += static_cast<float>(realSeconds);
-  Time::realtimeSinceStartup += static_cast<float>(realSeconds);
-  double scaled = std::min(realSeconds, static_cast<double>(Time::maximumDeltaTime)) * Time::EffectiveScale();
-  Time::deltaTime = static_cast<float>(scaled);
-  Time::timeAsDouble += scaled;
-  Time::time = static_cast<float>(Time::timeAsDouble);
-  ++Time::frameCount;
+  GameClock& clock = System<GameClock>();
+  clock.unscaledDeltaTime = static_cast<float>(realSeconds);
+  clock.unscaledTime += static_cast<float>(realSeconds);
+  clock.realtimeSinceStartup += static_cast<float>(realSeconds);
+  double scaled = std::min(realSeconds, static_cast<double>(clock.maximumDeltaTime)) * clock.EffectiveScale();
+  clock.deltaTime = static_cast<float>(scaled);
+  clock.timeAsDouble += scaled;
+  clock.time = static_cast<float>(clock.timeAsDouble);
+  ++clock.frameCount;
 
   EachSystem([&](EngineSystem* s) { s->OnFrameStart(); });
   RunStarts();
@@ -133,21 +134,22 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunFixedSteps() {
-  const double step = Time::fixedDeltaTime;
-  const float frameDelta = Time::deltaTime;
+  GameClock& clock = System<GameClock>();
+  const double step = clock.fixedDeltaTime;
+  const float frameDelta = clock.deltaTime;
   while (fixedAccumulator_ + 1e-9 >= step) {
     fixedAccumulator_ -= step;
-    Time::inFixedStep = true;
-    Time::deltaTime = Time::fixedDeltaTime;
-    Time::fixedTime += Time::fixedDeltaTime;
-    ++Time::fixedStepCount;
+    clock.inFixedStep = true;
+    clock.deltaTime = clock.fixedDeltaTime;
+    clock.fixedTime += clock.fixedDeltaTime;
+    ++clock.fixedStepCount;
     RunUpdates(fixedUpdates_, &Component::FixedUpdate);
-    EachSystem([&](EngineSystem* s) { s->OnFixedStep(Time::fixedDeltaTime); });
+    EachSystem([&](EngineSystem* s) { s->OnFixedStep(clock.fixedDeltaTime); });
     EachSystem([&](EngineSystem* s) { s->OnPostFixedStep(); });
     TickRoutines(Routine::Phase::Fixed);
-    Time::inFixedStep = false;
+    clock.inFixedStep = false;
   }
-  Time::deltaTime = frameDelta;
+  clock.deltaTime = frameDelta;
 }
 
 void Engine::RunUpdates(ComponentList& list, void (Component::*call)()) {
@@ -209,7 +211,7 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
 void Engine::QueueDestroy(GameObject* go, float delay) {
   if (!go || go->destroyPending_) return;
   if (delay > 0) {
-    destroys_.push_back({Ref<GameObject>(go), {}, Time::timeAsDouble + delay});
+    destroys_.push_back({Ref<GameObject>(go), {}, Time::timeAsDouble() + delay});
     return;
   }
   go->destroyPending_ = true;
@@ -218,7 +220,7 @@ void Engine::QueueDestroy(GameObject* go, float delay) {
 
 void Engine::QueueDestroy(Component* c, float delay) {
   if (!c || c->destroyed_) return;
-  destroys_.push_back({{}, Ref<Component>(c), delay > 0 ? Time::timeAsDouble + delay : -1});
+  destroys_.push_back({{}, Ref<Component>(c), delay > 0 ? Time::timeAsDouble() + delay : -1});
 }
 
 void Engine::EndOfFrame() {
@@ -226,7 +228,7 @@ void Engine::EndOfFrame() {
   std::vector<Component*> comps;
   std::vector<PendingDestroy> later;
   for (PendingDestroy& d : destroys_) {
-    bool due = d.due < 0 || Time::timeAsDouble + kInvokeSlack >= d.due;
+    bool due = d.due < 0 || Time::timeAsDouble() + kInvokeSlack >= d.due;
     if (!due) {
       later.push_back(d);
     } else if (GameObject* go = d.object.Get()) {
@@ -351,7 +353,7 @@ void Engine::CompactLists(bool force) {
 // ---- delayed calls ----
 
 void Engine::ScheduleInvoke(Component* c, const std::string& name, double delay, double repeat) {
-  invokes_.push_back({Ref<Component>(c), c, name, Time::timeAsDouble + std::max(0.0, delay), repeat});
+  invokes_.push_back({Ref<Component>(c), c, name, Time::timeAsDouble() + std::max(0.0, delay), repeat});
   ++c->invokeEntries_;
 }
 
@@ -374,7 +376,7 @@ void Engine::RunInvokes() {
   // Due calls in due order; calls scheduled while running wait for a later frame.
   std::vector<size_t> due;
   for (size_t i = 0; i < invokes_.size(); ++i) {
-    if (!invokes_[i].cancelled && Time::timeAsDouble + kInvokeSlack >= invokes_[i].due) due.push_back(i);
+    if (!invokes_[i].cancelled && Time::timeAsDouble() + kInvokeSlack >= invokes_[i].due) due.push_back(i);
   }
   std::stable_sort(due.begin(), due.end(), [&](size_t a, size_t b) { return invokes_[a].due < invokes_[b].due; });
   std::vector<std::pair<Ref<Component>, std::string>> calls;
@@ -383,7 +385,7 @@ void Engine::RunInvokes() {
     calls.push_back({p.target, p.name});
     if (p.repeat > 0) {
       p.due += p.repeat;
-      if (p.due + kInvokeSlack <= Time::timeAsDouble) p.due = Time::timeAsDouble + p.repeat;
+      if (p.due + kInvokeSlack <= Time::timeAsDouble()) p.due = Time::timeAsDouble() + p.repeat;
     } else {
       p.cancelled = true;
     }

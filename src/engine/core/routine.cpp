@@ -14,8 +14,8 @@ constexpr double kTimeSlack = 1e-6;
 Routine::ReadyAwaiter Suspend(Routine::Wait& wait, Routine::Wait::Kind kind) {
   wait = {};
   wait.kind = kind;
-  wait.afterFrame = Time::frameCount;
-  wait.afterTick = Time::fixedStepCount;
+  wait.afterFrame = Time::frameCount();
+  wait.afterTick = Time::fixedStepCount();
   return {false};
 }
 }  // namespace
@@ -32,13 +32,13 @@ void Routine::promise_type::unhandled_exception() {
 
 Routine::ReadyAwaiter Routine::promise_type::await_transform(Seconds s) {
   auto r = Suspend(wait, Wait::Kind::GameTime);
-  wait.until = Time::timeAsDouble + s.seconds;
+  wait.until = Time::timeAsDouble() + s.seconds;
   return r;
 }
 
 Routine::ReadyAwaiter Routine::promise_type::await_transform(RealSeconds s) {
   auto r = Suspend(wait, Wait::Kind::RealTime);
-  wait.until = static_cast<double>(Time::realtimeSinceStartup) + s.seconds;
+  wait.until = static_cast<double>(Time::realtimeSinceStartup()) + s.seconds;
   return r;
 }
 
@@ -88,13 +88,13 @@ void Routine::Begin() {
 bool Routine::WaitIsOver(Phase phase) const {
   const Wait& w = handle_.promise().wait;
   using K = Wait::Kind;
-  if (w.kind == K::Fixed) return phase == Phase::Fixed && Time::fixedStepCount > w.afterTick;
-  if (phase != Phase::Frame || Time::frameCount <= w.afterFrame) return false;
+  if (w.kind == K::Fixed) return phase == Phase::Fixed && Time::fixedStepCount() > w.afterTick;
+  if (phase != Phase::Frame || Time::frameCount() <= w.afterFrame) return false;
   switch (w.kind) {
     case K::None:
     case K::Frame: return true;
-    case K::GameTime: return Time::timeAsDouble + kTimeSlack >= w.until;
-    case K::RealTime: return static_cast<double>(Time::realtimeSinceStartup) + kTimeSlack >= w.until;
+    case K::GameTime: return Time::timeAsDouble() + kTimeSlack >= w.until;
+    case K::RealTime: return static_cast<double>(Time::realtimeSinceStartup()) + kTimeSlack >= w.until;
     case K::Condition: return !w.condition || w.condition();
     default: return false;
   }

@@ -23,17 +23,17 @@ void InputSystem::ScheduleRelease(KeyCode key, double heldSeconds) {
 void InputSystem::OnFrameStart() {
   SdlInput::Poll(state_);
   std::erase_if(releases_, [this](Release& r) {
-    if (!r.seen || Time::timeAsDouble + 1e-9 < r.until) return false;
+    if (!r.seen || Time::timeAsDouble() + 1e-9 < r.until) return false;
     state_.KeyEvent(r.key, false);
     return true;
   });
-  state_.Latch(Time::unscaledDeltaTime);
+  state_.Latch(Time::unscaledDeltaTime());
   // The hold is counted from the first frame that sees the press, so a hold of S seconds
   // is read as held for S seconds of frames.
   for (Release& r : releases_) {
     if (r.seen) continue;
     r.seen = true;
-    r.until = Time::timeAsDouble + r.seconds;
+    r.until = Time::timeAsDouble() + r.seconds;
   }
 }
 

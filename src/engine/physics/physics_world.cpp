@@ -387,7 +387,7 @@ void PhysicsWorld::WriteBack() {
     if (b->owner->interpolate()) {
       b->fromPosition = t->position();
       b->fromRotation = t->rotation();
-      b->movedAtStep = Time::fixedStepCount;
+      b->movedAtStep = Time::fixedStepCount();
     }
     t->SetPositionAndRotation(FromBt(pose.getOrigin()) - q * b->com, q);
     b->transformVersion = t->version();
@@ -407,10 +407,10 @@ void PhysicsWorld::RestorePhysicsPoses() {
 }
 
 void PhysicsWorld::ShowDrawnPoses() {
-  if (Time::fixedDeltaTime <= 0) return;
-  const float alpha = std::clamp(static_cast<float>((Time::timeAsDouble - Time::fixedTime) / Time::fixedDeltaTime), 0.0f, 1.0f);
+  if (Time::fixedDeltaTime() <= 0) return;
+  const float alpha = std::clamp(static_cast<float>((Time::timeAsDouble() - Time::fixedTime()) / Time::fixedDeltaTime()), 0.0f, 1.0f);
   for (BodyState* b : bodies_.items()) {
-    if (!b->inWorld || !b->owner->interpolate() || b->movedAtStep != Time::fixedStepCount) continue;
+    if (!b->inWorld || !b->owner->interpolate() || b->movedAtStep != Time::fixedStepCount()) continue;
     Transform* t = b->owner->transform();
     if (t->version() != b->transformVersion) continue;  // placed by hand since the step
     b->physicsPosition = t->position();

@@ -14,7 +14,7 @@ namespace {
 
 // Converts an amount added in MODE into the force (or torque) that does it over one step.
 Vector3 AsForce(const Vector3& v, ForceMode mode, float mass) {
-  const float dt = Time::fixedDeltaTime > 0 ? Time::fixedDeltaTime : 0.02f;
+  const float dt = Time::fixedDeltaTime() > 0 ? Time::fixedDeltaTime() : 0.02f;
   switch (mode) {
     case ForceMode::Force: return v;
     case ForceMode::Acceleration: return v * mass;

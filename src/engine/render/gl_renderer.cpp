@@ -89,8 +89,8 @@ void GlRenderer::OnRender() {
   gl_.state.Reset();
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
-  PlanFrame(plan_, Time::frameCount);
-  MeshRenderer::lastRenderedFrame = Time::frameCount;
+  PlanFrame(plan_, Time::frameCount());
+  MeshRenderer::lastRenderedFrame = Time::frameCount();
 
   const int sw = Screen::width(), sh = Screen::height();
   bool windowDrawn = false;

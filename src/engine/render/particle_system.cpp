@@ -149,7 +149,7 @@ void ParticleSystem::Update() {
     autoPlayPending_ = false;
     if (playOnAwake) Play();
   }
-  Simulate(Time::deltaTime);
+  Simulate(Time::deltaTime());
 }
 
 void ParticleSystem::Simulate(float dt) {

@@ -103,7 +103,7 @@ struct FramePlan {
 };
 
 // Plans the frame for the current scene and UI draw list; the mesh renderers in view are
-// marked visible in FRAME (a Time::frameCount). PLAN is reused between frames.
+// marked visible in FRAME (a Time::frameCount()). PLAN is reused between frames.
 void PlanFrame(FramePlan& plan, long long frame);
 // Splits QUADS into runs that share at most kUiTextureSlots textures.
 void PlanUi(const std::vector<UiQuad>& quads, std::vector<UiRun>& runs);

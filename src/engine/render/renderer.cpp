@@ -27,7 +27,7 @@ class NullRenderer final : public Renderer {
   bool drawsPixels() const override { return false; }
   void OnRender() override {
     ++frames_;
-    renderedAt_ = Time::frameCount;
+    renderedAt_ = Time::frameCount();
     MeshRenderer::lastRenderedFrame = renderedAt_;
     if (!pendingScreenshot_.empty()) {
       Log::Warning(Str("No screenshot written to '", pendingScreenshot_.string(),
@@ -49,7 +49,7 @@ class NullRenderer final : public Renderer {
  private:
   mutable detail::FramePlan plan_;
   mutable long long plannedFrame_ = 0;  // frames_ when plan_ was made; none before the first
-  long long renderedAt_ = 0;            // Time::frameCount of the last frame
+  long long renderedAt_ = 0;            // Time::frameCount() of the last frame
 };
 
 }  // namespace

@@ -67,7 +67,7 @@ bool Animation::IsPlaying(const std::string& name) const {
 }
 
 void Animation::Update() {
-  const float dt = Time::deltaTime;
+  const float dt = Time::deltaTime();
   for (Track& t : tracks_) {
     t.time += dt;
     t.weight = std::clamp(t.weight + t.fadeSpeed * dt, 0.0f, 1.0f);

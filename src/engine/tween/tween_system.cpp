@@ -57,7 +57,7 @@ void TweenSystem::OnFrameStart() {
     // A tween holds still while it is paused or its object is switched off.
     GameObject* go = t.target();
     if (t.paused() || (go && !go->activeInHierarchy())) continue;
-    const float dt = (t.ignoreTimeScale() ? Time::unscaledDeltaTime : Time::deltaTime) * t.timeScale();
+    const float dt = (t.ignoreTimeScale() ? Time::unscaledDeltaTime() : Time::deltaTime()) * t.timeScale();
     if (t.Advance(dt)) t.Kill();
   }
   ticking_ = false;

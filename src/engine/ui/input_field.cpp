@@ -174,7 +174,7 @@ void InputField::LateUpdate() {
   Graphic* c = caret.Get();
   if (!c) return;
   // Blinks twice a second on real time, so it blinks in a paused game too.
-  bool on = focused_ && std::fmod(Time::unscaledTime, 1.0f) < 0.5f;
+  bool on = focused_ && std::fmod(Time::unscaledTime(), 1.0f) < 0.5f;
   c->SetEnabled(on);
   Text* t = textComponent.Get();
   RectTransform* crt = c->rectTransform();

@@ -116,7 +116,7 @@ TEST_F(AudioSourceTest, FrozenGameTimeHoldsPlayback) {
   AudioSource* s = MakeSource(Silence("song", 1.0));
   s->Play();
   Simulate(0.5);
-  Time::timeScale = 0;
+  Time::SetTimeScale(0);
   Simulate(5.0);
   EXPECT_TRUE(s->isPlaying());
   EXPECT_NEAR(s->time(), 0.5, 1e-3);

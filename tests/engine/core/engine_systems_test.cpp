@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine_fixture.h"
 
 namespace dm {
@@ -79,6 +80,25 @@ TEST_F(EngineSystemsTest, UsingTheEngineBeforeInitIsAnErrorNotASecondEngine) {
   EXPECT_FALSE(Engine::Running());
   EXPECT_TRUE(Log::Contains("used before Engine::Init"));
   EXPECT_EQ(Engine::Current<Counter>(), nullptr);
+}
+
+// The clock is the engine's: a paused, held clock of one run never leaks into the next.
+TEST_F(EngineSystemsTest, TheClockBelongsToTheEngineAndANewEngineStartsAFreshOne) {
+  Frames(5);
+  Time::SetTimeScale(0);
+  Time::Hold();
+  EXPECT_EQ(Time::frameCount(), 5);
+  EXPECT_EQ(&Time::Clock(), Engine::Current<GameClock>());
+  Engine::Shutdown();
+  EXPECT_THROW(Time::deltaTime(), std::logic_error);
+  EXPECT_THROW(Time::SetTimeScale(1), std::logic_error);
+  Time::Release();  // an overlay torn down after the engine: nothing to release, no error
+  Engine::Init();
+  EXPECT_EQ(Time::frameCount(), 0);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(Time::EffectiveScale(), 1.0f) << "the old engine's hold is gone with it";
+  Frames(2);
+  EXPECT_GT(Time::time(), 0.0f);
 }
 
 }  // namespace

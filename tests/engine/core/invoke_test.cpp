@@ -13,7 +13,7 @@ struct Caller : Component {
   void Awake() override {
     Bind("Ping", [this] {
       ++calls;
-      calledAt = Time::time;
+      calledAt = Time::time();
     });
   }
 };
@@ -46,10 +46,10 @@ TEST_F(InvokeTest, IsNotCancelledWhenItsPanelIsHidden) {
 TEST_F(InvokeTest, StandsStillAtTimeScaleZero) {
   auto* c = GameObject::Create("c")->AddComponent<Caller>();
   c->Invoke("Ping", 0.5f);
-  Time::timeScale = 0;
+  Time::SetTimeScale(0);
   Simulate(2);
   EXPECT_EQ(c->calls, 0);
-  Time::timeScale = 1;
+  Time::SetTimeScale(1);
   Simulate(0.6);
   EXPECT_EQ(c->calls, 1);
 }

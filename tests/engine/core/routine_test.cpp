@@ -15,7 +15,7 @@ struct Script : Component {
     stage = 1;
     co_await Seconds(s);
     stage = 2;
-    resumedAt = Time::time;
+    resumedAt = Time::time();
   }
   Routine WaitReal(float s) {
     co_await RealSeconds(s);
@@ -60,10 +60,10 @@ TEST_F(RoutineTest, GameTimeWaitStandsStillAtTimeScaleZeroAndResumes) {
   Script* s = MakeScript();
   s->StartRoutine(s->WaitGame(1));
   Simulate(0.5);
-  Time::timeScale = 0;
+  Time::SetTimeScale(0);
   Simulate(5);
   EXPECT_EQ(s->stage, 1) << "frozen game time must not finish the wait";
-  Time::timeScale = 1;
+  Time::SetTimeScale(1);
   Simulate(0.45);
   EXPECT_EQ(s->stage, 1);
   Simulate(0.1);
@@ -73,7 +73,7 @@ TEST_F(RoutineTest, GameTimeWaitStandsStillAtTimeScaleZeroAndResumes) {
 
 TEST_F(RoutineTest, RealTimeWaitGoesOnAtTimeScaleZero) {
   Script* s = MakeScript();
-  Time::timeScale = 0;
+  Time::SetTimeScale(0);
   s->StartRoutine(s->WaitReal(1));
   Simulate(1.05);
   EXPECT_EQ(s->stage, 2);
@@ -87,7 +87,7 @@ TEST_F(RoutineTest, AwaitingAnotherRoutineWaitsForItsEnd) {
   int frames = 0;
   while (s->stage == 0 && frames++ < 20) Frames(1);
   EXPECT_EQ(s->stage, 110) << "the outer routine goes on in the frame the inner one ends";
-  EXPECT_NEAR(Time::time, 0.5f, 1.5f / 60);
+  EXPECT_NEAR(Time::time(), 0.5f, 1.5f / 60);
   Frames(1);
   EXPECT_EQ(s->stage, 1110);
 }

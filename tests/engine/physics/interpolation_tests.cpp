@@ -58,7 +58,7 @@ TEST_F(InterpolationTest, ComponentsSeeThePhysicsPose) {
   SeenX* seen = nullptr;
   Glide(true, 30, &seen);
   for (float x : seen->seen) {
-    const float steps = x / (10 * Time::fixedDeltaTime);
+    const float steps = x / (10 * Time::fixedDeltaTime());
     EXPECT_NEAR(steps, std::round(steps), 1e-2f) << "a whole number of steps from the start: " << x;
   }
 }

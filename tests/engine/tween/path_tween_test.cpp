@@ -128,10 +128,10 @@ TEST_F(PathTweenTest, TimeScalePausesAndTheGameClockSetThePace) {
   Simulate(1);
   ExpectVec(go->transform()->position(), {5, 0, 0}, 0.2f);
   h.Play();  // resumes the part it was playing
-  Time::timeScale = 0;
+  Time::SetTimeScale(0);
   Simulate(1);
   ExpectVec(go->transform()->position(), {5, 0, 0}, 0.2f);
-  Time::timeScale = 1;
+  Time::SetTimeScale(1);
   Simulate(0.6);
   EXPECT_EQ(go->transform()->position(), Vector3(10, 0, 0));
   EXPECT_FALSE(h.IsPlaying());

@@ -136,11 +136,11 @@ TEST_F(TweenTest, TweensStandStillAtTimeScaleZeroUnlessTheyIgnoreIt) {
   Tween::ValueTo(owner, 0, 1, [&](float v) { unscaled = v; }, {.time = 1, .ignoreTimeScale = true});
   Simulate(0.5);
   const float frozenAt = scaled;
-  Time::timeScale = 0;
+  Time::SetTimeScale(0);
   Frames(30);
   EXPECT_EQ(scaled, frozenAt);
   EXPECT_EQ(unscaled, 1.0f);
-  Time::timeScale = 1;
+  Time::SetTimeScale(1);
   Simulate(0.6);
   EXPECT_EQ(scaled, 1.0f);
 }

@@ -137,7 +137,7 @@ bool AdOverlay::Show(Format format, const std::string& network, std::function<vo
 
 void AdOverlay::Update() {
   if (!showing_) return;
-  elapsed_ += Time::unscaledDeltaTime;
+  elapsed_ += Time::unscaledDeltaTime();
   const AdSimulationSettings& s = AdSimulation::Get().settings();
   const float left = std::max(0.0f, length_ - elapsed_);
   const int wholeLeft = static_cast<int>(std::ceil(left));

@@ -27,13 +27,13 @@ void AdSimulation::ReloadSettings() {
 }
 
 void AdSimulation::After(float seconds, std::function<void()> fn) {
-  events_.push_back({static_cast<double>(Time::unscaledTime) + seconds, std::move(fn)});
+  events_.push_back({static_cast<double>(Time::unscaledTime()) + seconds, std::move(fn)});
 }
 
 void AdSimulation::OnFrameStart() {
   // Take the due events out first: a notice handler may schedule the next load.
   std::vector<Event> due;
-  const double now = Time::unscaledTime;
+  const double now = Time::unscaledTime();
   for (auto it = events_.begin(); it != events_.end();) {
     if (it->due <= now) {
       due.push_back(std::move(*it));

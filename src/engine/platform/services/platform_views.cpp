@@ -107,7 +107,7 @@ void PlatformViews::Choose(const std::string& method, const std::string& arg) {
 
 void PlatformViews::Update() {
   if (!toast_->activeSelf()) return;
-  toastLeft_ -= Time::unscaledDeltaTime;
+  toastLeft_ -= Time::unscaledDeltaTime();
   // The last half second fades out.
   toastGroup_->alpha = std::clamp(toastLeft_ / 0.5f, 0.0f, 1.0f);
   if (toastLeft_ <= 0) toast_->SetActive(false);
