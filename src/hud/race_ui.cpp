@@ -17,6 +17,7 @@
 #include "race/replay_manager.h"
 #include "race/statistics.h"
 #include "vehicle/player_camera.h"
+#include "vehicle/sound_manager.h"
 
 namespace dm {
 
@@ -28,6 +29,14 @@ void Show(const Ref<GameObject>& panel, bool shown) {
 
 void Write(const Ref<Text>& text, const std::string& value) {
   if (text) text->SetText(value);
+}
+
+// The level-complete and level-failed jingles are sources of the scene's sound manager.
+void PlayJingle(bool complete) {
+  SoundManager* sounds = SoundManager::instance.Get();
+  if (!sounds) return;
+  const Ref<AudioSource>& jingle = complete ? sounds->defaultSounds.lcs : sounds->defaultSounds.lf;
+  if (jingle) jingle->Play();
 }
 
 void MuteEngine(GameObject* vehicle) {
@@ -235,11 +244,13 @@ void RaceUI::UpdateUIPanels() {
   if (player && player->rank > 3) {
     Show(failRacePanel, true);
     if (admanager::instance) admanager::instance->ShowGenericVideoAd();
+    PlayJingle(false);
     ShowAd();
   } else if (raceCompletePanel) {
     if (PlayerCamera::mee && PlayerCamera::mee->WinParticle) PlayerCamera::mee->WinParticle->SetActive(true);
     Show(raceCompletePanel, true);
     if (admanager::instance) admanager::instance->ShowGenericVideoAd();
+    PlayJingle(true);
     MenuManager::UpdateCoins(CurrentLevelScore);
     if (AdManager::instance) AdManager::instance->RunActions(PageType::LC, MenuManager::CurrentLevel, 1000);
   }

@@ -1,6 +1,7 @@
 // The race display's test fixture: widgets on a canvas, a sleeping director and ranking.
 #include "race_ui_fixture.h"
 
+#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_builder.h"
@@ -12,6 +13,11 @@ namespace dm::test {
 
 void RaceUiTest::SetUp() {
   EngineTest::SetUp();
+  // The display's objects live in a race scene of their own, so that a restart has a scene
+  // to load again by name.
+  SceneManager::Register(kRaceScene, 2, [] {});
+  SceneManager::LoadScene(kRaceScene);
+  Frames(1);
   Prefs::DeleteAll();
   PlayerData::currency = 0;
   MenuManager::CurrentLevel = 3;
@@ -55,6 +61,7 @@ void RaceUiTest::SetUp() {
 
 void RaceUiTest::TearDown() {
   Time::SetTimeScale(1);
+  SceneManager::ClearRegistrations();  // the tests' builders hold their own counters
   EngineTest::TearDown();
 }
 

@@ -16,6 +16,8 @@ namespace dm::test {
 
 class RaceUiTest : public EngineTest {
  protected:
+  static constexpr const char* kRaceScene = "RaceTrack";
+
   void SetUp() override;
   void TearDown() override;
 

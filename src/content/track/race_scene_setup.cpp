@@ -97,6 +97,15 @@ GameObject* NameTemplate() {
   return root;
 }
 
+// A flat source of its own for a jingle: it plays over the effects without cutting them.
+AudioSource* JingleSource(const std::string& name, Transform* parent, const std::string& clip) {
+  auto* source = GameObject::Create(name, parent)->AddComponent<AudioSource>();
+  source->playOnAwake = false;
+  source->spatialBlend = 0;
+  source->clip = LoadGameSound(clip);
+  return source;
+}
+
 // The row of the level being raced when it is on this scene, else this scene's first level.
 const LevelRow* SceneLevel(const std::vector<LevelRow>& levels, const std::string& scene) {
   for (const LevelRow& row : levels) {
@@ -156,6 +165,8 @@ void FillRaceScene(const TrackScene& scene) {
   soundManager->defaultSounds.startRaceSound = LoadGameSound("race_start");
   soundManager->defaultSounds.checkpointSound = LoadGameSound("checkpoint");
   soundManager->defaultSounds.speedTrapSound = LoadGameSound("speed_trap");
+  soundManager->defaultSounds.lcs = JingleSource("lcs", sounds->transform(), "level_complete");
+  soundManager->defaultSounds.lf = JingleSource("lf", sounds->transform(), "level_failed");
 
   GameObject* main = GameObject::Create("MainContainer");
   main->SetActive(false);
