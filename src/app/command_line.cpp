@@ -64,6 +64,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   auto* lapsOpt = cli.add_option("--laps", laps, "Laps of a --race, 1 to 1000 (default: the level's)")->type_name("N");
   cli.add_flag("--autopilot", o.autopilot, "In a --race, the computer drives the player's truck");
   auto* reportOpt = cli.add_option("--report", o.report, "Write the --race results as JSON to FILE");
+  auto* saveReplayOpt =
+      cli.add_option("--save-replay", o.saveReplay, "Save the --race's replay to FILE (play it with --replay FILE)");
+  auto* replayOpt = cli.add_option("--replay", o.replay,
+                                   "Play the replay FILE back (in a window; with --headless, print where it ends)");
   cli.add_option("--scenario", o.scenario,
                  "Run the scenario FILE (in a window; with --headless, without); exit 0 when every expectation holds")
       ->check(CLI::ExistingFile);
@@ -104,8 +108,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (lapsOpt->count() > 0 && (!ParseWhole(laps, o.laps) || o.laps < 1 || o.laps > 1000)) {
     return refuse(Str("--laps takes a number of laps from 1 to 1000, not '", laps, "'."));
   }
-  if (o.raceLevel == 0 && (racersOpt->count() > 0 || lapsOpt->count() > 0 || o.autopilot || reportOpt->count() > 0)) {
-    return refuse("--racers, --laps, --autopilot and --report belong to a --race LEVEL.");
+  if (o.raceLevel == 0 && (racersOpt->count() > 0 || lapsOpt->count() > 0 || o.autopilot || reportOpt->count() > 0 ||
+                           saveReplayOpt->count() > 0)) {
+    return refuse("--racers, --laps, --autopilot, --report and --save-replay belong to a --race LEVEL.");
+  }
+  if (replayOpt->count() > 0 && (o.raceLevel > 0 || !o.scene.empty())) {
+    return refuse("--replay opens the recorded race's own scene: leave out --race and --scene.");
   }
   if (o.raceLevel > 0 && !o.headless) return refuse("--race runs without a window: add --headless.");
   if (o.raceLevel > 0 && (!o.scenario.empty() || !o.scene.empty())) {
@@ -123,6 +131,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       {logFileOpt, o.logFile, "--log-file is empty; leave it out to log to the terminal only"},
       {screenshotOpt, o.screenshot, "--screenshot is empty; name the PNG file to write"},
       {reportOpt, o.report, "--report is empty; name the JSON file to write"},
+      {saveReplayOpt, o.saveReplay, "--save-replay is empty; name the replay file to write"},
+      {replayOpt, o.replay, "--replay is empty; name the replay file to play"},
   };
   for (const PathOption& p : paths) {
     if (p.option->count() > 0 && p.value.empty()) return refuse(Str(p.why, "."));

@@ -12,7 +12,9 @@
 #include "app/game_scenes.h"
 #include "app/headless_runner.h"
 #include "app/prefs_system.h"
+#include "app/race_replay_save.h"
 #include "app/race_runner.h"
+#include "app/replay_playback.h"
 #include "app/run_options.h"
 #include "app/scenario_runner.h"
 #include "app/window_runner.h"
@@ -94,6 +96,14 @@ int RunRaceCommand(const dm::app::RunOptions& o) {
     std::fclose(file);
     dm::Log::Info("Race report written to " + o.report + ".");
   }
+  if (!o.saveReplay.empty()) {
+    std::string error;
+    if (!dm::app::SaveRaceReplay(o.saveReplay, result, error)) {
+      dm::Log::Error(error);
+      return 1;
+    }
+    dm::Log::Info("Replay saved to " + o.saveReplay + "; play it with --replay " + o.saveReplay + ".");
+  }
   return 0;
 }
 
@@ -115,15 +125,32 @@ int main(int argc, char** argv) {
   }
   if (auto assets = dm::Settings::Raw("assets_dir")) dm::Resources::SetAssetsRoot(*assets);
 
+  // A replay file is read before anything starts: a bad one ends the run at once.
+  dm::ReplayRecording replay;
+  if (!options.replay.empty()) {
+    std::string error;
+    if (!dm::ReplayFile::Load(options.replay, replay, error)) {
+      dm::Log::Error(error + "; nothing to play.");
+      return 2;
+    }
+    if (options.seed == 0) options.seed = replay.race.seed;
+  }
+
   bool window = WantsWindow(options);
   dm::Application::SetHeadless(!window);
   // A headless race takes one frame per physics step: nothing is drawn, so frames between
   // the steps would only cost time.
-  if (options.frameTime <= 0 && options.raceLevel > 0) options.frameTime = 0.02;
+  if (options.frameTime <= 0 && (options.raceLevel > 0 || (!options.replay.empty() && !window))) options.frameTime = 0.02;
   if (options.frameTime <= 0 && !window) options.frameTime = 1.0 / 60.0;
 
   std::filesystem::path dataDir = options.dataDir.empty() ? dm::Prefs::DefaultDataDir() : std::filesystem::path(options.dataDir);
   dm::Prefs::Open(dataDir);
+  if (!options.replay.empty()) {
+    // The replay sets up its race through the preferences: it works on a copy in memory so
+    // that watching one never changes the saved profile.
+    dm::Prefs::Close();
+    dm::Log::Info("Replay: the profile is read but not written in this run.");
+  }
 
   dm::EngineConfig config;
   config.headless = !window;
@@ -138,8 +165,15 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
 
   dm::app::RegisterGameScenes();
-  // A headless race opens its level's own scene.
-  if (options.raceLevel == 0 && (options.scene.empty() || !dm::SceneManager::LoadScene(options.scene))) {
+  // A headless race opens its level's own scene, a replay its recorded race's.
+  if (!options.replay.empty()) {
+    std::string error;
+    if (!dm::app::StartReplay(replay, error)) {
+      dm::Log::Error("Cannot play the replay " + options.replay + ": " + error + ".");
+      dm::Engine::Shutdown();
+      return 2;
+    }
+  } else if (options.raceLevel == 0 && (options.scene.empty() || !dm::SceneManager::LoadScene(options.scene))) {
     dm::SceneManager::LoadScene(0);
   }
 
@@ -151,7 +185,11 @@ int main(int argc, char** argv) {
     code = dm::app::RunWindowed(options);
   } else {
     dm::Renderer::InstallNull();  // the whole game runs, nothing is drawn
-    code = options.scenario.empty() ? dm::app::RunHeadless(options) : dm::app::RunScenario(options.scenario, options);
+    if (!options.scenario.empty()) {
+      code = dm::app::RunScenario(options.scenario, options);
+    } else {
+      code = options.replay.empty() ? dm::app::RunHeadless(options) : dm::app::RunHeadlessReplay(options);
+    }
   }
   dm::Engine::Shutdown();  // the preference system commits and closes the store
   return code;

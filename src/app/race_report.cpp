@@ -12,6 +12,8 @@ namespace {
 
 // Milliseconds are all a race time means; fewer digits keep the file easy to read and compare.
 double Ms(double seconds) { return std::round(seconds * 1000.0) / 1000.0; }
+// Positions to the millimetre, as the replay file keeps them.
+double Mm(double metres) { return std::round(metres * 1000.0) / 1000.0; }
 
 }  // namespace
 
@@ -26,6 +28,10 @@ std::string RaceReportJson(const RaceResult& r) {
     j["bestLap"] = racer.bestLap > 0 ? nlohmann::ordered_json(Ms(racer.bestLap)) : nlohmann::ordered_json(nullptr);
     j["totalTime"] = Ms(racer.totalTime);
     j["status"] = racer.status;
+    if (racer.replayEndPosition) {
+      const auto& at = *racer.replayEndPosition;
+      j["replayEndPosition"] = {Mm(at[0]), Mm(at[1]), Mm(at[2])};
+    }
     racers.push_back(j);
   }
   nlohmann::ordered_json report;

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "app/headless_runner.h"
+#include "app/race_replay_save.h"
 #include "content/levels/level_table.h"
 #include "content/truck/truck_settings.h"
 #include "engine/core/engine.h"
@@ -217,10 +218,12 @@ RaceResult RunRace(const RaceRequest& request) {
   double sceneStart = 0;
   long frame = 0, frozen = 0;
   RaceManager* director = nullptr;
+  ReplayCapture replay;
   while (!StopRequested()) {
     const double before = Time::timeAsDouble();
     engine.Frame(dt);
     ++frame;
+    replay.AfterFrame();
     AnswerStartPopUps();
     frozen = Time::timeAsDouble() > before ? 0 : frozen + 1;
     if (!inScene) {
@@ -262,6 +265,7 @@ RaceResult RunRace(const RaceRequest& request) {
   result.state = director ? RaceStateName(director->_raceState) : "StartingGrid";
   result.simulatedSeconds = inScene ? Time::timeAsDouble() - sceneStart : 0;
   result.racers = Standings(watches);
+  replay.Finish(result);
   result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return result;
 }

@@ -2,6 +2,7 @@
 // run to its end, and its results as a table and a JSON report.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct RacerResult {
   int respawns = 0;      // asked for by its computer driver
   double longestStuck = 0;  // s in one go at or below the stuck speed or getting nowhere on the route
   int spins = 0;            // times it slid more than 60 degrees off its heading at speed
+  // Where it stood at the last frame a playback of the race's replay shows (m); empty
+  // without a replay.
+  std::optional<std::array<double, 3>> replayEndPosition;
 };
 
 struct RaceResult {

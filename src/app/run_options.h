@@ -23,6 +23,9 @@ struct RunOptions {
   int laps = -1;            // -1: the level's own
   bool autopilot = false;   // the computer drives the player's truck
   std::string report;       // JSON report file; empty: none
+  std::string saveReplay;   // replay file a --race writes; empty: none
+  // A replay file to play back (--replay FILE) instead of starting at the menu; empty: none.
+  std::string replay;
 };
 
 }  // namespace dm::app

@@ -1,8 +1,10 @@
-// The replay file's layout: "DMRP", version, checksum of what follows, the scene name, then
-// per racer its name and frames. A frame is 35 bytes: position in millimetres (3 x int32),
+// The replay file's layout: "DMRP", version, checksum of what follows, the scene name and
+// the race set-up, then per racer its names, whether it is the player, and its frames. A frame is 35 bytes: position in millimetres (3 x int32),
 // rotation as its three smallest quaternion parts (index byte + 3 x int16), velocity in
 // cm/s and spin in mrad/s (3 x int16 each), and the four inputs in one byte each.
 #include "race/replay_file.h"
+
+#include "race/statistics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +57,7 @@ class Reader {
   }
   float I16() { return static_cast<float>(static_cast<std::int16_t>(U16())); }
   float I32() { return static_cast<float>(static_cast<std::int32_t>(U32())); }
+  std::int32_t Whole() { return static_cast<std::int32_t>(U32()); }
   bool Text(std::string& s) {
     if (!Has(2)) return false;
     const std::uint16_t n = U16();
@@ -123,8 +126,17 @@ ReplayRecording FromRecorder(const ReplayManager& recorder, const std::string& s
   out.scene = scene;
   for (const Racer& record : recorder.racers) {
     if (record.vehicleState.empty()) continue;
-    const GameObject* node = record.racer.Get();
-    out.racers.push_back({node ? node->name() : std::string(), record.vehicleState});
+    ReplayRecording::Track track;
+    if (const GameObject* node = record.racer.Get()) {
+      track.name = node->name();
+      if (const auto* stats = node->GetComponent<Statistics>()) {
+        track.racerName = stats->racerDetails.racerName;
+        track.vehicleName = stats->racerDetails.vehicleName;
+        track.player = stats->IsPlayer();
+      }
+    }
+    track.frames = record.vehicleState;
+    out.racers.push_back(std::move(track));
   }
   return out;
 }
@@ -132,9 +144,23 @@ ReplayRecording FromRecorder(const ReplayManager& recorder, const std::string& s
 std::vector<std::uint8_t> Encode(const ReplayRecording& recording) {
   Writer body;
   body.Text(recording.scene);
+  const ReplayRecording::Setup& race = recording.race;
+  body.U32(static_cast<std::uint32_t>(race.level));
+  body.Text(race.raceType);
+  body.Text(race.difficulty);
+  body.U32(static_cast<std::uint32_t>(race.laps));
+  body.U32(race.seed);
+  body.U32(static_cast<std::uint32_t>(race.playerVehicle));
+  body.U32(static_cast<std::uint32_t>(race.bodyColor));
+  body.U32(static_cast<std::uint32_t>(race.rims));
+  body.U32(static_cast<std::uint32_t>(race.upgrade));
+  body.U32(static_cast<std::uint32_t>(std::lround(race.stepSeconds * 1e6f)));  // microseconds
   body.U32(static_cast<std::uint32_t>(recording.racers.size()));
   for (const auto& racer : recording.racers) {
     body.Text(racer.name);
+    body.Text(racer.racerName);
+    body.Text(racer.vehicleName);
+    body.U8(racer.player ? 1 : 0);
     body.U32(static_cast<std::uint32_t>(racer.frames.size()));
     for (const VehicleState& s : racer.frames) WriteFrame(body, s);
   }
@@ -162,16 +188,34 @@ bool Decode(const std::vector<std::uint8_t>& bytes, ReplayRecording& out, std::s
             std::to_string(kVersion) + ")";
     return false;
   }
+  if (version < kVersion) {
+    error = "written by an earlier version of the game (format " + std::to_string(version) +
+            ") without the race set-up a playback needs";
+    return false;
+  }
   const std::uint32_t checksum = head.U32();
   Reader r(bytes, kHeader);
   ReplayRecording rec;
   std::uint32_t count = 0;
+  ReplayRecording::Setup& race = rec.race;
   bool whole = r.Text(rec.scene) && r.Has(4);
-  if (whole) count = r.U32();
+  if (whole) race.level = r.Whole();
+  whole = whole && r.Text(race.raceType) && r.Text(race.difficulty) && r.Has(8 * 4);
+  if (whole) {
+    race.laps = r.Whole();
+    race.seed = r.U32();
+    race.playerVehicle = r.Whole();
+    race.bodyColor = r.Whole();
+    race.rims = r.Whole();
+    race.upgrade = r.Whole();
+    race.stepSeconds = static_cast<float>(r.U32()) * 1e-6f;
+    count = r.U32();
+  }
   for (std::uint32_t k = 0; whole && k < count; ++k) {
     ReplayRecording::Track track;
-    whole = r.Text(track.name) && r.Has(4);
+    whole = r.Text(track.name) && r.Text(track.racerName) && r.Text(track.vehicleName) && r.Has(1 + 4);
     if (!whole) break;
+    track.player = (r.U8() & 1) != 0;
     const std::uint32_t frames = r.U32();
     whole = r.Has(static_cast<std::size_t>(frames) * kBytesPerRacerFrame);
     if (!whole) break;
@@ -218,7 +262,7 @@ bool Save(const std::string& path, const ReplayRecording& recording, std::string
 bool Load(const std::string& path, ReplayRecording& out, std::string& error) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    error = "cannot open " + path;
+    error = "Replay " + path + " cannot be opened: cannot open the file";
     return false;
   }
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -90,6 +90,14 @@ void ReplayManager::PlayFrame() {
   CurrentFrame += PlaybackSpeed;
   if (CurrentFrame < 3) AdjustPlaybackSpeed(1);
   const int recorded = racers.empty() ? 0 : static_cast<int>(racers.front().vehicleState.size());
+  if (!loopAtEnd && CurrentFrame >= recorded - 1) {
+    CurrentFrame = std::max(recorded - 2, 0);
+    PlaybackSpeed = 0;
+    Time::SetTimeScale(0);
+    for (Racer& record : racers) SetFrame(record, CurrentFrame);
+    ReplayPercent = TotalFrames > 0 ? static_cast<float>(CurrentFrame) / static_cast<float>(TotalFrames) : 0.0f;
+    return;
+  }
   for (Racer& record : racers) {
     if (CurrentFrame < recorded - 1) {
       SetFrame(record, CurrentFrame);

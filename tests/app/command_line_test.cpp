@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"SeedNegative", {"--seed", "-1"}, "--seed takes a whole number from 0 to 4294967295"},
         OptionCase{"DataDirEmpty", {"--data-dir", ""}, "--data-dir is empty; leave it out"},
         OptionCase{"SettingsEmpty", {"--settings", ""}, "--settings is empty"},
+        OptionCase{"SaveReplayWithoutARace", {"--save-replay", "r.dmreplay"}, "--save-replay belong to a --race LEVEL"},
+        OptionCase{"ReplayWithARace", {"--headless", "--race", "1", "--replay", "r.dmreplay"}, "--replay opens the recorded race's own scene"},
+        OptionCase{"ReplayEmpty", {"--replay", ""}, "--replay is empty"},
         OptionCase{"UnknownOption", {"--no-such-option"}, "--no-such-option"}),
     [](const ::testing::TestParamInfo<OptionCase>& param) { return std::string(param.param.name); });
 

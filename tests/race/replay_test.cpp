@@ -121,6 +121,26 @@ TEST_F(ReplayTest, TheLastFramePlayedIsTheCountMinusTwoThenItRestartsFromTheFirs
   EXPECT_EQ(recorder->ReplayPercent, 0);
 }
 
+TEST_F(ReplayTest, WithoutTheLoopItHoldsTheLastFrameShownPausedUntilRewoundOrRestarted) {
+  RecordDrive();
+  recorder->loopAtEnd = false;
+  recorder->ViewReplay();
+  Ticks(kTicks - 2);
+  Ticks(1);
+  EXPECT_EQ(recorder->CurrentFrame, kTicks - 2) << "held, not looped";
+  EXPECT_EQ(recorder->PlaybackSpeed, 0);
+  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_LT(Vec3::Distance(trucks[0].root()->transform()->position(), after[kTicks - 3][0]), 0.01f)
+      << "standing on the last frame shown";
+  recorder->AdjustPlaybackSpeed(-4);  // rewinding from the end plays again
+  Ticks(1);
+  EXPECT_EQ(recorder->CurrentFrame, kTicks - 6);
+  recorder->AdjustPlaybackSpeed(1);
+  recorder->RestartReplay();
+  Ticks(1);
+  EXPECT_EQ(recorder->CurrentFrame, 1);
+}
+
 TEST_F(ReplayTest, AReplayViewedAfterOneThatStartedByItselfKeepsItsFrameAndItsSkidMarks) {
   RecordDrive();
   auto* marks = GameObject::Create("Skidmarks")->AddComponent<SkidMarks>();
@@ -139,13 +159,32 @@ TEST_F(ReplayTest, AReplayViewedAfterOneThatStartedByItselfKeepsItsFrameAndItsSk
 
 TEST_F(ReplayTest, ASavedReplayLoadsBackToTheSameFramesAndPlaysTheSameRace) {
   RecordDrive();
-  const ReplayRecording saved = ReplayFile::FromRecorder(*recorder, "Harbour Loop");
+  trucks[1].root()->GetComponent<Statistics>()->racerDetails.racerName = "Bea Castellan";
+  ReplayRecording saved = ReplayFile::FromRecorder(*recorder, "Harbour Loop");
+  saved.race.level = 7;
+  saved.race.raceType = "Elimination";
+  saved.race.difficulty = "Hard";
+  saved.race.laps = 4;
+  saved.race.seed = 4000000000u;
+  saved.race.playerVehicle = 3;
+  saved.race.bodyColor = 30;
+  saved.race.rims = 2;
   const std::string path = ::testing::TempDir() + "/race.dmreplay";
   std::string error;
   ASSERT_TRUE(ReplayFile::Save(path, saved, error)) << error;
   ReplayRecording loaded;
   ASSERT_TRUE(ReplayFile::Load(path, loaded, error)) << error;
   EXPECT_EQ(loaded.scene, "Harbour Loop");
+  EXPECT_EQ(loaded.race.level, 7);
+  EXPECT_EQ(loaded.race.raceType, "Elimination");
+  EXPECT_EQ(loaded.race.difficulty, "Hard");
+  EXPECT_EQ(loaded.race.laps, 4);
+  EXPECT_EQ(loaded.race.seed, 4000000000u) << "the whole seed range";
+  EXPECT_EQ(loaded.race.playerVehicle, 3);
+  EXPECT_EQ(loaded.race.bodyColor, 30);
+  EXPECT_EQ(loaded.race.rims, 2);
+  EXPECT_NEAR(loaded.race.stepSeconds, 0.02f, 1e-6f);
+  EXPECT_EQ(loaded.racers[1].racerName, "Bea Castellan");
   ASSERT_EQ(loaded.racers.size(), trucks.size());
   for (size_t i = 0; i < trucks.size(); ++i) {
     ASSERT_EQ(loaded.racers[i].frames.size(), static_cast<size_t>(kTicks));
@@ -188,7 +227,8 @@ TEST_F(ReplayTest, ShortDamagedForeignAndNewerFilesAreRefusedWithAReason) {
       {"cut after the names", [](auto& b) { b.resize(40); }, "cut short"},
       {"a flipped byte", [](auto& b) { b[b.size() / 2] ^= 0x10; }, "checksum"},
       {"another kind of file", [](auto& b) { b[0] = 'P'; }, "not a replay file"},
-      {"newer format", [](auto& b) { b[4] = 2; }, "newer version of the game (format 2"},
+      {"newer format", [](auto& b) { b[4] = 3; }, "newer version of the game (format 3"},
+      {"format 1, frames without the race set-up", [](auto& b) { b[4] = 1; }, "earlier version of the game (format 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
