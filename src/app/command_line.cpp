@@ -141,12 +141,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   return result;
 }
 
-bool ApplySettings(const CommandLine& line, std::string& error) {
+bool ApplySettings(const CommandLine& line, SettingsStore& settings, std::string& error) {
   namespace fs = std::filesystem;
   const bool named = !line.settingsFile.empty();
   const fs::path file = named ? fs::path(line.settingsFile) : Settings::DefaultFile();
   std::error_code ec;
-  if (!Settings::LoadFile(file) && named && !fs::is_directory(file, ec)) {
+  if (!settings.LoadFile(file) && named && !fs::is_directory(file, ec)) {
     Log::Warning(Str("Settings file ", file.string(), " could not be read; using defaults."));
   }
   for (const std::string& pair : line.sets) {
@@ -159,7 +159,7 @@ bool ApplySettings(const CommandLine& line, std::string& error) {
     if (!Settings::IsKnownKey(key)) {
       Log::Warning(Str("--set ", key, ": no such setting, so it changes nothing (known: ", Settings::KnownKeyList(), ")."));
     }
-    Settings::Set(key, pair.substr(eq + 1), Settings::Source::CommandLine);
+    settings.Set(key, pair.substr(eq + 1), SettingsStore::Source::CommandLine);
   }
   return true;
 }

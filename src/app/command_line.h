@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+
+#include "engine/core/settings.h"
 #include <vector>
 
 #include "app/run_options.h"
@@ -33,6 +35,6 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 // Loads the settings file LINE names (or the default one) and applies its --set pairs, with a
 // warning for a file that cannot be read and for keys the game does not read. False, with
 // the refusal in ERROR, when a pair is not key=value.
-bool ApplySettings(const CommandLine& line, std::string& error);
+bool ApplySettings(const CommandLine& line, SettingsStore& settings, std::string& error);
 
 }  // namespace dm::app

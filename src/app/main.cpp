@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
@@ -118,12 +119,14 @@ int main(int argc, char** argv) {
   dm::app::RunOptions& options = parsed.line.options;
 
   if (!options.logFile.empty()) dm::Log::OpenFile(options.logFile);
+  // This run owns its settings until the engine starts, then hands them to it.
+  dm::SettingsStore settings;
   std::string settingsError;
-  if (!dm::app::ApplySettings(parsed.line, settingsError)) {
+  if (!dm::app::ApplySettings(parsed.line, settings, settingsError)) {
     dm::Log::Error(settingsError);
     return 2;
   }
-  if (auto assets = dm::Settings::Raw("assets_dir")) dm::Resources::SetAssetsRoot(*assets);
+  if (auto assets = settings.Raw("assets_dir")) dm::Resources::SetAssetsRoot(*assets);
 
   // A replay file is read before anything starts: a bad one ends the run at once.
   dm::ReplayRecording replay;
@@ -156,6 +159,7 @@ int main(int argc, char** argv) {
   config.headless = !window;
   config.frameTime = options.frameTime > 0 ? options.frameTime : 1.0 / 60.0;
   config.seed = options.seed;
+  config.settings = std::move(settings);
   dm::Engine& engine = dm::Engine::Init(config);
   engine.System<dm::app::PrefsSystem>();
   dm::Log::Info(dm::Str("Dustmark starting ", window ? "in a window" : "headless", ", seed ", dm::Random::seed(),

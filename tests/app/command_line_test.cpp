@@ -97,7 +97,6 @@ TEST(CommandLine, TakesEveryOptionAtItsValue) {
 class SettingsFromTheCommandLine : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::Clear();
     Log::SetEcho(false);
     Log::ClearHistory();
     std::string pattern = (fs::temp_directory_path() / "dm-settings-XXXXXX").string();
@@ -105,7 +104,6 @@ class SettingsFromTheCommandLine : public ::testing::Test {
     dir_ = pattern;
   }
   void TearDown() override {
-    Settings::Clear();
     Log::SetEcho(true);
     std::error_code ec;
     fs::remove_all(dir_, ec);
@@ -116,15 +114,16 @@ class SettingsFromTheCommandLine : public ::testing::Test {
     return file.string();
   }
   fs::path dir_;
+  SettingsStore settings_;
 };
 
 TEST_F(SettingsFromTheCommandLine, AFileThatStartsWithAByteOrderMarkKeepsItsFirstKey) {
   CommandLine line;
   line.settingsFile = WriteFile("\xEF\xBB\xBF" "audio = null\nnetwork = wifi\n");
   std::string error;
-  ASSERT_TRUE(ApplySettings(line, error));
-  EXPECT_EQ(Settings::GetString("audio"), "null");
-  EXPECT_EQ(Settings::GetString("network"), "wifi");
+  ASSERT_TRUE(ApplySettings(line, settings_, error));
+  EXPECT_EQ(settings_.GetString("audio"), "null");
+  EXPECT_EQ(settings_.GetString("network"), "wifi");
   EXPECT_FALSE(Log::Contains("no such setting"));
 }
 
@@ -132,7 +131,7 @@ TEST_F(SettingsFromTheCommandLine, AFolderGivenAsTheFileIsSaidToBeOne) {
   CommandLine line;
   line.settingsFile = dir_.string();
   std::string error;
-  ASSERT_TRUE(ApplySettings(line, error));
+  ASSERT_TRUE(ApplySettings(line, settings_, error));
   EXPECT_TRUE(Log::Contains("Settings file " + dir_.string() + " is a folder, not a file; using defaults."));
 }
 
@@ -141,19 +140,19 @@ TEST_F(SettingsFromTheCommandLine, KeysTheGameDoesNotReadAreNamedInAWarning) {
   line.settingsFile = WriteFile("vsync = off\nvsinc = off\n");
   line.sets = {"audoi=null", "audio=null"};
   std::string error;
-  ASSERT_TRUE(ApplySettings(line, error));
+  ASSERT_TRUE(ApplySettings(line, settings_, error));
   EXPECT_TRUE(Log::Contains("line 2: no such setting 'vsinc'"));
   EXPECT_TRUE(Log::Contains("--set audoi: no such setting, so it changes nothing (known: assets_dir, audio,"));
   EXPECT_EQ(Log::Count("no such setting"), 2) << "known keys pass quietly";
-  EXPECT_FALSE(Settings::GetBool("vsync", true));
-  EXPECT_EQ(Settings::GetString("audio"), "null");
+  EXPECT_FALSE(settings_.GetBool("vsync", true));
+  EXPECT_EQ(settings_.GetString("audio"), "null");
 }
 
 TEST_F(SettingsFromTheCommandLine, APairWithoutAKeyIsRefused) {
   CommandLine line;
   line.sets = {"=null"};
   std::string error;
-  EXPECT_FALSE(ApplySettings(line, error));
+  EXPECT_FALSE(ApplySettings(line, settings_, error));
   EXPECT_EQ(error, "--set takes key=value, got '=null'.");
 }
 

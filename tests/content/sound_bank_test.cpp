@@ -10,6 +10,7 @@
 #include "content/sound/synth.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "engine_fixture.h"
 
 namespace dm::content {
 namespace {
@@ -86,7 +87,10 @@ TEST(SoundBank, WavImageCarriesTheSamples) {
   EXPECT_EQ(sample(3), 32767) << "clipped, not wrapped";
 }
 
-TEST(GameSounds, TheBuildWroteTheFilesAndAMissingOneIsSynthesised) {
+// Where the sounds are is a setting, and settings belong to the running engine.
+using GameSounds = test::EngineTest;
+
+TEST_F(GameSounds, TheBuildWroteTheFilesAndAMissingOneIsSynthesised) {
   for (const SoundRecipe& r : SoundBank()) {
     EXPECT_TRUE(std::filesystem::is_regular_file(SoundDirectory() / (std::string(r.name) + ".wav"))) << r.name;
   }

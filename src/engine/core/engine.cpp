@@ -24,7 +24,10 @@ Engine& Engine::Init(const EngineConfig& config) {
   if (current_) Shutdown();
   current_ = new Engine();
   current_->config_ = config;
-  current_->System<GameClock>();  // the first system: the others may read the clock
+  // The clock and the settings come first: every other system may read them.
+  current_->System<GameClock>();
+  current_->System<EngineSettings>().store = std::move(current_->config_.settings);
+  current_->config_.settings.Clear();
   SceneManager::ResetRuntime();
   Random::InitState(config.seed);
   return *current_;

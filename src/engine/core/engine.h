@@ -16,6 +16,7 @@
 #include "engine/core/engine_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
+#include "engine/core/settings.h"
 
 namespace dm {
 
@@ -23,6 +24,8 @@ struct EngineConfig {
   bool headless = true;
   double frameTime = 1.0 / 60.0;  // seconds per frame when the clock is fixed (headless, tests)
   std::uint32_t seed = 0;         // random source seed; 0 picks one from the clock
+  // The run's settings, read before the engine starts; Init moves them into the engine.
+  SettingsStore settings;
 };
 
 namespace detail {
@@ -37,7 +40,8 @@ std::size_t SystemSlot() {
 
 class Engine {
  public:
-  // Starts a fresh engine (clock, objects, routines, delayed calls); scene registrations stay.
+  // Starts a fresh engine (clock, settings, objects, routines, delayed calls); scene
+  // registrations stay.
   static Engine& Init(const EngineConfig& config = {});
   // Destroys every object (OnDisable, OnDestroy), tells the systems (OnShutdown), then
   // destroys them, newest first. The next Init starts the clock again.

@@ -1,4 +1,4 @@
-// Layered settings.
+// Layered settings and the front on the running engine's.
 #include "engine/core/settings.h"
 
 #include <algorithm>
@@ -9,19 +9,11 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace dm {
 namespace {
-struct Value {
-  std::string text;
-  Settings::Source source;
-};
-std::map<std::string, Value>& Values() {
-  static std::map<std::string, Value> values;
-  return values;
-}
-
 std::string Trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t\r\n");
   if (a == std::string::npos) return "";
@@ -50,7 +42,7 @@ std::string EnvName(const std::string& key) {
 }
 }  // namespace
 
-bool Settings::LoadFile(const std::filesystem::path& file) {
+bool SettingsStore::LoadFile(const std::filesystem::path& file) {
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) {
     Log::Warning(Str("Settings file ", file.string(), " is a folder, not a file; using defaults."));
@@ -72,36 +64,34 @@ bool Settings::LoadFile(const std::filesystem::path& file) {
       continue;
     }
     const std::string key = Trim(t.substr(0, eq));
-    if (!IsKnownKey(key)) {
+    if (!Settings::IsKnownKey(key)) {
       Log::Warning(Str("Settings file ", file.string(), " line ", number, ": no such setting '", key,
-                       "', so it changes nothing (known: ", KnownKeyList(), ")."));
+                       "', so it changes nothing (known: ", Settings::KnownKeyList(), ")."));
     }
     Set(key, Trim(t.substr(eq + 1)), Source::File);
   }
   return true;
 }
 
-void Settings::Set(const std::string& key, const std::string& value, Source source) {
-  auto it = Values().find(key);
-  if (it != Values().end() && it->second.source > source) return;  // a stronger layer holds it
-  Values()[key] = {value, source};
+void SettingsStore::Set(const std::string& key, const std::string& value, Source source) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second.source > source) return;  // a stronger layer holds it
+  values_[key] = {value, source};
 }
 
-void Settings::Clear() { Values().clear(); }
-
-std::optional<std::string> Settings::Raw(const std::string& key) {
-  auto it = Values().find(key);
-  if (it != Values().end() && it->second.source >= Source::Environment) return it->second.text;
+std::optional<std::string> SettingsStore::Raw(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second.source >= Source::Environment) return it->second.text;
   if (const char* env = std::getenv(EnvName(key).c_str())) return std::string(env);
-  if (it != Values().end()) return it->second.text;
+  if (it != values_.end()) return it->second.text;
   return std::nullopt;
 }
 
-std::string Settings::GetString(const std::string& key, const std::string& fallback) {
+std::string SettingsStore::GetString(const std::string& key, const std::string& fallback) const {
   return Raw(key).value_or(fallback);
 }
 
-int Settings::GetInt(const std::string& key, int fallback) {
+int SettingsStore::GetInt(const std::string& key, int fallback) const {
   auto raw = Raw(key);
   if (!raw) return fallback;
   char* end = nullptr;
@@ -113,7 +103,7 @@ int Settings::GetInt(const std::string& key, int fallback) {
   return static_cast<int>(v);
 }
 
-float Settings::GetFloat(const std::string& key, float fallback) {
+float SettingsStore::GetFloat(const std::string& key, float fallback) const {
   auto raw = Raw(key);
   if (!raw) return fallback;
   char* end = nullptr;
@@ -125,7 +115,7 @@ float Settings::GetFloat(const std::string& key, float fallback) {
   return v;
 }
 
-bool Settings::GetBool(const std::string& key, bool fallback) {
+bool SettingsStore::GetBool(const std::string& key, bool fallback) const {
   auto raw = Raw(key);
   if (!raw) return fallback;
   std::string v = *raw;
@@ -135,6 +125,8 @@ bool Settings::GetBool(const std::string& key, bool fallback) {
   Log::Warning(Str("Setting '", key, "' = '", *raw, "' is not true or false; using ", fallback ? "true" : "false", "."));
   return fallback;
 }
+
+SettingsStore& Settings::Store() { return Engine::Get().System<EngineSettings>().store; }
 
 bool Settings::IsKnownKey(const std::string& key) {
   return std::find(std::begin(kKnownKeys), std::end(kKnownKeys), key) != std::end(kKnownKeys);

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/settings.h"
 #include "engine/core/time.h"
 #include "engine_fixture.h"
 
@@ -99,6 +100,24 @@ TEST_F(EngineSystemsTest, TheClockBelongsToTheEngineAndANewEngineStartsAFreshOne
   EXPECT_EQ(Time::EffectiveScale(), 1.0f) << "the old engine's hold is gone with it";
   Frames(2);
   EXPECT_GT(Time::time(), 0.0f);
+}
+
+// The run reads its settings before the engine starts and hands them over at Init; they
+// end with that engine, and before Init there is nothing to read them from.
+TEST_F(EngineSystemsTest, SettingsHandedToInitAreTheEnginesAndEndWithIt) {
+  Engine::Shutdown();
+  EXPECT_THROW(Settings::GetString("network"), std::logic_error);
+  EngineConfig config;
+  config.settings.Set("network", "none", Settings::Source::File);
+  config.settings.Set("network", "carrier", Settings::Source::CommandLine);
+  config.settings.Set("network", "wifi", Settings::Source::File);  // a weaker layer does not win
+  Engine::Init(config);
+  EXPECT_EQ(Settings::GetString("network"), "carrier");
+  EXPECT_EQ(&Settings::Store(), &Engine::Get().System<EngineSettings>().store);
+  Settings::Set("open_links", "false");
+  Engine::Init();
+  EXPECT_FALSE(Settings::Raw("network"));
+  EXPECT_FALSE(Settings::Raw("open_links")) << "a test's setting does not leak into the next engine";
 }
 
 }  // namespace
