@@ -32,6 +32,7 @@ std::string RaceReportJson(const RaceResult& r) {
       const auto& at = *racer.replayEndPosition;
       j["replayEndPosition"] = {Mm(at[0]), Mm(at[1]), Mm(at[2])};
     }
+    if (racer.driftPoints >= 0) j["driftPoints"] = std::lround(racer.driftPoints);
     racers.push_back(j);
   }
   nlohmann::ordered_json report;
@@ -63,6 +64,10 @@ std::string RaceResultsTable(const RaceResult& r) {
     std::snprintf(line, sizeof line, "%-4d %-22s %-12s %-9s %s\n", racer.position, name.c_str(), racer.vehicle.c_str(),
                   best.c_str(), total.c_str());
     out += line;
+    if (racer.driftPoints >= 0) {
+      std::snprintf(line, sizeof line, "     drift points: %ld\n", std::lround(racer.driftPoints));
+      out += line;
+    }
   }
   return out;
 }

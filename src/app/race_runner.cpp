@@ -24,6 +24,7 @@
 #include "game/game_names.h"
 #include "hud/race_ui.h"
 #include "race/autopilot.h"
+#include "race/drift_point_controller.h"
 #include "race/opponent_control.h"
 #include "race/progress_tracker.h"
 #include "race/race_manager.h"
@@ -163,6 +164,7 @@ std::vector<RacerResult> Standings(const std::map<std::int64_t, Watch>& watches)
     r.respawns = w->respawns;
     r.longestStuck = w->longestStuck;
     r.spins = w->spins;
+    if (const auto* drifter = s->GetComponent<DriftPointController>()) r.driftPoints = drifter->totalDriftPoints;
     out.push_back(r);
   }
   return out;

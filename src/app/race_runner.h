@@ -35,6 +35,7 @@ struct RacerResult {
   // Where it stood at the last frame a playback of the race's replay shows (m); empty
   // without a replay.
   std::optional<std::array<double, 3>> replayEndPosition;
+  double driftPoints = -1;  // banked drift points; -1: the racer carries no drift scorer
 };
 
 struct RaceResult {

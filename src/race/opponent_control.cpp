@@ -108,6 +108,7 @@ void OpponentControl::NavigateAI() {
   targetAngle = std::atan2(steerVector.x, steerVector.z) * kDegrees;
   newSteer = std::clamp(targetAngle * steerSensitivity, -1.0f, 1.0f) * (currentSpeed >= 0 ? 1.0f : -1.0f);
   FeedInput(throttle, throttle, newSteer);
+  DriftLine();
 }
 
 void OpponentControl::FeedInput(float accel, float brake, float steer) {

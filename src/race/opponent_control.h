@@ -10,6 +10,7 @@
 #include "engine/core/routine.h"
 #include "engine/math/vector.h"
 #include "game/game_types.h"
+#include "race/opponent_control_drift.h"
 
 namespace dm {
 
@@ -79,6 +80,9 @@ class OpponentControl : public Component {
   void Sensors();
   void NavigateAI();
   void FeedInput(float accel, float brake, float steer);
+  // In a drift race, slides the bends over the inputs FeedInput gave (opponent_control_drift.cpp).
+  void DriftLine();
+  OpponentDrift drift;
   void CheckIfStuck();
   Routine AttemptOvertake();
   void EndOvertake();

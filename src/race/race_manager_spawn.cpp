@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "race/race_display.h"
 #include "race/car_controller.h"
+#include "race/drift_handling.h"
 #include "race/drift_point_controller.h"
 #include "race/ghost_vehicle.h"
 #include "race/opponent_control.h"
@@ -83,6 +84,7 @@ void RaceManager::SpawnRacers() {
     if (_raceType == RaceType::Drift && !player->GetComponent<DriftPointController>()) {
       player->AddComponent<DriftPointController>();
     }
+    if (_raceType == RaceType::Drift && !player->GetComponent<DriftHandling>()) player->AddComponent<DriftHandling>();
   }
   if (RankManager::instance) RankManager::instance->RefreshRacerCount();
   if (RaceDisplay::instance) RaceDisplay::instance->RefreshInRaceStandings();
