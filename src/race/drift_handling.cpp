@@ -51,7 +51,7 @@ void DriftHandling::FixedUpdate() {
     sliding = true;
     caughtFor_ = 0;
   } else if (sliding && slip < exitSlip) {
-    caughtFor_ += Time::fixedDeltaTime;
+    caughtFor_ += Time::fixedDeltaTime();
     if (caughtFor_ >= exitSeconds) sliding = false;
   }
   car->traction = sliding ? slideTraction : baseTraction_;
@@ -61,7 +61,7 @@ void DriftHandling::FixedUpdate() {
   const Vector3 velocity = body->velocity();
   const float speed = Vec3::Magnitude(velocity);
   const float angle = speed > kTravelSpeed ? Vec3::SignedAngle(transform()->forward(), velocity, Vec3::up) : 0.0f;
-  const float rate = (angle - lastAngle_) / Time::fixedDeltaTime;
+  const float rate = (angle - lastAngle_) / Time::fixedDeltaTime();
   lastAngle_ = angle;
   // Counter-steering: the front wheels turned towards the way the truck goes.
   const bool counterSteered = car->steerInput * angle > 0 && std::abs(car->steerInput) > kMinSteer;
@@ -69,7 +69,7 @@ void DriftHandling::FixedUpdate() {
             std::abs(angle) < kMaxHeldAngle && rearLeft.isGrounded() && rearRight.isGrounded();
   if (!holding) return;
   Vector3 spin = body->angularVelocity();
-  spin.y += HoldAcceleration(angle, rate) * Time::fixedDeltaTime / kDegreesPerRadian;
+  spin.y += HoldAcceleration(angle, rate) * Time::fixedDeltaTime() / kDegreesPerRadian;
   body->SetAngularVelocity(spin);
 }
 

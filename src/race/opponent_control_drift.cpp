@@ -28,7 +28,7 @@ void OpponentControl::DriftLine() {
   const Rigidbody* body = car->rigid.Get();
   if (!body) return;
   OpponentDrift& d = drift;
-  const float dt = Time::fixedDeltaTime;
+  const float dt = Time::fixedDeltaTime();
   const Vector3 velocity = body->velocity();
   const float speed = Vec3::Magnitude(velocity);
   const float slide = speed > 1 ? Vec3::SignedAngle(transform()->forward(), velocity, Vec3::up) : 0.0f;

@@ -56,7 +56,7 @@ struct DriftDriver : Component {
     const Vector3 local = transform()->InverseTransformPoint(aim.position);
     const float angle = std::atan2(local.x, local.z) * 57.2958f;
     const float follow = std::clamp(angle / 20.0f, -1.0f, 1.0f);
-    phaseTime += Time::fixedDeltaTime;
+    phaseTime += Time::fixedDeltaTime();
     switch (phase) {
       case Phase::Approach: {
         car->steerInput = follow;
@@ -134,8 +134,8 @@ class DriftHandlingTest : public test::PhysicsTest {
     float slideTime = 0;
     for (int tick = 0; tick < 60 * 50 && slideTime < seconds; ++tick) {
       Ticks(1);
-      if (driver->phase != DriftDriver::Phase::Approach) slideTime += Time::fixedDeltaTime;
-      run = drifter->drifting ? run + Time::fixedDeltaTime : 0;
+      if (driver->phase != DriftDriver::Phase::Approach) slideTime += Time::fixedDeltaTime();
+      run = drifter->drifting ? run + Time::fixedDeltaTime() : 0;
       out.longestSlide = std::max(out.longestSlide, run);
       const Vector3 v = truck.root->GetComponent<Rigidbody>()->velocity();
       if (driver->phase != DriftDriver::Phase::Approach && Vec3::Magnitude(v) > 3 &&
