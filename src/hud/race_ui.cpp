@@ -74,6 +74,7 @@ void RaceUI::Awake() {
 }
 
 void RaceUI::Start() {
+  BuildReplayControls();
   if (fadeOnStart && screenFade) StartRoutine(ScreenFadeOut(fadeSpeed));
   ClearWidgets();
   ConfigureLayout();
@@ -144,6 +145,7 @@ void RaceUI::UpdateRacingTexts() {
   switch (director->_raceState) {
     case RaceState::Replay:
       if (progressBar && ReplayManager::instance) progressBar->SetFillAmount(ReplayManager::instance->ReplayPercent);
+      ShowReplaySpeed();
       break;
     case RaceState::Complete:
       if (director->_raceType == RaceType::Drift) {

@@ -37,6 +37,7 @@ class RaceUI : public RaceDisplay {
   Ref<Text> TotalCurrencytxt, Currentlvltxt;
   Ref<GameObject> replayPanel;
   Ref<Image> progressBar;
+  Ref<Text> replaySpeed;  // the replay's playback speed, under its controls
   Ref<Image> screenFade;
   float fadeSpeed = 0.5f;  // alpha per second
   bool fadeOnStart = true, fadeOnExit = true;
@@ -93,7 +94,19 @@ class RaceUI : public RaceDisplay {
   void EnableHelpPopups();
   void HelpPopup_ContinueBtnClicked();
 
+  // ---- replay panel (race_ui_replay.cpp) ----
+  void PlayReplay();
+  void PauseReplay();
+  void FasterReplay();
+  void RewindReplay();
+  void RestartReplay();
+  void SwitchReplayCamera();
+  void ExitReplay();
+  static std::string ReplaySpeedText(int speed);
+
  private:
+  void BuildReplayControls();
+  void ShowReplaySpeed();
   void ShowWatchVideo();
   Routine ShowAdNextFrame();
   void FindPlayer();

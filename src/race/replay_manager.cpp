@@ -91,9 +91,10 @@ void ReplayManager::PlayFrame() {
   if (CurrentFrame < 3) AdjustPlaybackSpeed(1);
   const int recorded = racers.empty() ? 0 : static_cast<int>(racers.front().vehicleState.size());
   if (!loopAtEnd && CurrentFrame >= recorded - 1) {
+    // Held at speed 0 with the clock running: the camera and the panels go on, and play,
+    // pause, rewind and restart all start it moving again.
     CurrentFrame = std::max(recorded - 2, 0);
     PlaybackSpeed = 0;
-    Time::SetTimeScale(0);
     for (Racer& record : racers) SetFrame(record, CurrentFrame);
     ReplayPercent = TotalFrames > 0 ? static_cast<float>(CurrentFrame) / static_cast<float>(TotalFrames) : 0.0f;
     return;

@@ -52,7 +52,7 @@ class ReplayManager : public Component {
   float ReplayPercent = 0;  // CurrentFrame / TotalFrames, for the display's progress bar
   int PlaybackSpeed = 1;    // frames per physics step: 1 normal, 0 paused, negative rewinds
   // After the last frame a race's replay starts again; a replay opened from a file stops
-  // there instead (paused on the last frame played) so that the viewer sees how it ended.
+  // there instead (at speed 0 on the last frame played) so that the viewer sees how it ended.
   bool loopAtEnd = true;
 
   void Awake() override;

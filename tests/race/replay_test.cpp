@@ -129,7 +129,9 @@ TEST_F(ReplayTest, WithoutTheLoopItHoldsTheLastFrameShownPausedUntilRewoundOrRes
   Ticks(1);
   EXPECT_EQ(recorder->CurrentFrame, kTicks - 2) << "held, not looped";
   EXPECT_EQ(recorder->PlaybackSpeed, 0);
-  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_EQ(Time::timeScale(), 1) << "the clock runs on for the camera and the panels";
+  Ticks(3);
+  EXPECT_EQ(recorder->CurrentFrame, kTicks - 2) << "still held";
   EXPECT_LT(Vec3::Distance(trucks[0].root()->transform()->position(), after[kTicks - 3][0]), 0.01f)
       << "standing on the last frame shown";
   recorder->AdjustPlaybackSpeed(-4);  // rewinding from the end plays again
