@@ -209,11 +209,9 @@ void Statistics::GhostVehicleLogic(bool firstLap, bool newBest) {
   RaceManager* director = RaceManager::instance.Get();
   GhostVehicle* recorder = GetComponent<GhostVehicle>();
   if (!director || !director->enableGhostVehicle || !recorder) return;
-  if (firstLap || newBest) {
-    recorder->CacheValues();
-  } else {
-    recorder->UseCachedValues();
-  }
+  // The lap just done is held against the best kept, which may be a saved lap of an earlier visit.
+  if (firstLap || newBest) recorder->KeepIfBest(prevLapCounter);
+  recorder->UseCachedValues();
   director->CreateGhostVehicle(gameObject());
   recorder->ClearValues();
 }

@@ -39,7 +39,10 @@ void TimeTrialConfig::OnTriggerEnter(Collider* other) {
 Routine TimeTrialConfig::RollingStart() {
   if (RaceDisplay::instance) RaceDisplay::instance->SetCountDownText("GO!");
   if (RaceManager::instance) RaceManager::instance->StartRace();
-  if (auto* ghost = GetComponent<GhostVehicle>()) ghost->record = true;
+  if (auto* ghost = GetComponent<GhostVehicle>()) {
+    ghost->RaceSavedLap();
+    ghost->record = true;
+  }
   if (auto* stats = GetComponent<Statistics>()) stats->PlayerMode();
   co_await Seconds(1.0f);
   if (RaceDisplay::instance) RaceDisplay::instance->SetCountDownText("");
