@@ -129,7 +129,7 @@ void RaceManager::PauseRace() {
   } else {
     SwitchRaceState(RaceState::Paused);
     Time::SetTimeScale(0);
-    AudioListener::volume = 0;
+    AudioListener::SetVolume(0);
   }
 }
 

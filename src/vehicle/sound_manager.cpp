@@ -17,7 +17,7 @@ void SoundManager::Start() {
   if (musicStart == MusicStart::Immediate) StartMusic();
 }
 
-void SoundManager::SetVolume() { AudioListener::volume = Prefs::GetFloat("MasterVolume", 1.0f); }
+void SoundManager::SetVolume() { AudioListener::SetVolume(Prefs::GetFloat("MasterVolume", 1.0f)); }
 
 void SoundManager::StartMusic() {
   if (backgroundMusic.empty()) return;

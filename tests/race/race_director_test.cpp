@@ -158,7 +158,7 @@ TEST_F(MiniRaceTest, PauseDoesNothingOnTheGridOrAfterTheFinishAndTogglesWhileRac
   director->PauseRace();
   EXPECT_EQ(director->_raceState, RaceState::Paused);
   EXPECT_EQ(Time::timeScale(), 0);
-  EXPECT_EQ(AudioListener::volume, 0);
+  EXPECT_EQ(AudioListener::volume(), 0);
   director->PauseRace();
   EXPECT_EQ(director->_raceState, RaceState::Racing);
   EXPECT_EQ(Time::timeScale(), 1);

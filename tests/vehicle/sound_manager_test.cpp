@@ -77,13 +77,13 @@ TEST_F(SoundTest, OneTrackLoopsAndAnEmptyPlaylistPlaysNothing) {
 
 TEST_F(SoundTest, TheStoredMasterVolumeComesBackAfterAPause) {
   Manager(SoundManager::PlayMode::Order, 0);
-  EXPECT_FLOAT_EQ(AudioListener::volume, 1) << "no stored volume: full";
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 1) << "no stored volume: full";
   Prefs::SetFloat("MasterVolume", 0.3f);
   SoundManager::instance->SetVolume();
-  EXPECT_FLOAT_EQ(AudioListener::volume, 0.3f);
-  AudioListener::volume = 0;  // what a pause does
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 0.3f);
+  AudioListener::SetVolume(0);  // what a pause does
   SoundManager::instance->SetVolume();
-  EXPECT_FLOAT_EQ(AudioListener::volume, 0.3f);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 0.3f);
 }
 
 TEST_F(SoundTest, EveryNamedEffectOfTheNamePlaysAndOtherNamesPlayNothing) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/engine.h"
+
 namespace dm {
 namespace {
 std::vector<AudioListener*>& Enabled() {
@@ -11,6 +13,9 @@ std::vector<AudioListener*>& Enabled() {
   return list;
 }
 }  // namespace
+
+float AudioListener::volume() { return Engine::Get().System<MasterVolume>().value; }
+void AudioListener::SetVolume(float volume) { Engine::Get().System<MasterVolume>().value = volume; }
 
 AudioListener* AudioListener::active() { return Enabled().empty() ? nullptr : Enabled().back(); }
 

@@ -14,7 +14,7 @@ class AudioSource : public Component {
  public:
   AudioClipPtr clip;
   bool loop = false;
-  float volume = 1;        // 0 to 1, times the master volume (AudioListener::volume)
+  float volume = 1;        // 0 to 1, times the master volume (AudioListener::volume())
   float pitch = 1;         // playback speed; 2 plays an octave up in half the time
   float spatialBlend = 0;  // 0: flat (non-positional), 1: fully positional
   float minDistance = 1;   // metres within which a positional sound is at full volume

@@ -45,7 +45,7 @@ void AudioSystem::Untrack(AudioSource* source) { std::erase(sources_, source); }
 
 VoiceParams AudioSystem::ParamsFor(const AudioSource& source, float volumeScale) const {
   VoiceParams p;
-  p.gain = Maths::Clamp01(source.volume) * std::max(0.0f, volumeScale) * Maths::Clamp01(AudioListener::volume);
+  p.gain = Maths::Clamp01(source.volume) * std::max(0.0f, volumeScale) * Maths::Clamp01(AudioListener::volume());
   p.pitch = source.pitch;
   p.loop = source.loop;
   p.minDistance = source.minDistance;
@@ -104,7 +104,6 @@ void AudioSystem::OnShutdown() {
   }
   sources_.clear();
   device_.reset();
-  AudioListener::volume = 1;
 }
 
 }  // namespace dm

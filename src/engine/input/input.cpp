@@ -89,6 +89,9 @@ Touch Input::GetTouch(int index) {
 
 const std::vector<Touch>& Input::touches() { return State().touches(); }
 
+bool Input::simulateTouchWithMouse() { return State().simulateTouchWithMouse; }
+void Input::SetSimulateTouchWithMouse(bool simulate) { InputSystem::Get().state().simulateTouchWithMouse = simulate; }
+
 Vector3 Input::mousePosition() {
   Vector2 p = State().mousePosition();
   return {p.x, p.y, 0};

@@ -57,11 +57,12 @@ class Input {
   static bool GetButtonUp(std::string_view name);
 
   // Touches on the screen this frame, fingers in the order they touched. With no real
-  // finger down, the left mouse button acts as touch 0 (see simulateTouchWithMouse).
+  // finger down, the left mouse button acts as touch 0 (see SetSimulateTouchWithMouse).
   static int touchCount();
   static Touch GetTouch(int index);  // a default Touch for an index out of range
   static const std::vector<Touch>& touches();
-  static inline bool simulateTouchWithMouse = true;
+  static bool simulateTouchWithMouse();
+  static void SetSimulateTouchWithMouse(bool simulate);
 
   static Vector3 mousePosition();  // pixels, bottom-left origin, z 0
   static Vector2 mouseScrollDelta();

@@ -30,7 +30,7 @@ void InputState::MouseButton(int button, bool down, bool fromTouch) {
   KeyEvent(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button), down);
   if (button != 0 || fromTouch) return;
   // The mouse stands in for a finger only on a screen nobody is touching.
-  if (down && Input::simulateTouchWithMouse && !RealFingerDown()) {
+  if (down && simulateTouchWithMouse && !RealFingerDown()) {
     FingerDown(kMouseFinger, mousePosition_);
   } else if (!down) {
     if (Finger* f = FindFinger(kMouseFinger); f && !f->ended) FingerUp(kMouseFinger);

@@ -29,6 +29,8 @@ class InputState {
   // FROMTOUCH: the platform made this mouse event out of a finger; it moves the pointer
   // but does not become a touch a second time.
   void MouseButton(int button, bool down, bool fromTouch = false);
+  // Whether the left mouse button stands in for a finger on a screen nobody touches.
+  bool simulateTouchWithMouse = true;
   void MouseScroll(Vector2 delta);
   // FINGER: a small id, 0 for the first finger down.
   void FingerDown(int finger, Vector2 position);

@@ -90,7 +90,7 @@ void GlRenderer::OnRender() {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   PlanFrame(plan_, Time::frameCount());
-  MeshRenderer::lastRenderedFrame = Time::frameCount();
+  lastRenderedFrame_ = Time::frameCount();
 
   const int sw = Screen::width(), sh = Screen::height();
   bool windowDrawn = false;

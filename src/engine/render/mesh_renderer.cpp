@@ -25,8 +25,10 @@ Bounds MeshRenderer::worldBounds() const {
 
 bool MeshRenderer::isVisible() const {
   // Headless, the frame is planned only when something reads it, as this does.
-  if (Renderer* r = Renderer::Current()) r->PlanIfAsked();
-  return visibleFrame_ >= 0 && visibleFrame_ + 1 >= lastRenderedFrame;
+  Renderer* r = Renderer::Current();
+  if (!r) return false;
+  r->PlanIfAsked();
+  return visibleFrame_ >= 0 && visibleFrame_ + 1 >= r->lastRenderedFrame();
 }
 
 void MeshRenderer::OnEnable() { Registry::Add(this); }

@@ -41,7 +41,6 @@ class MeshRenderer : public Component {
 
   // ---- renderer bookkeeping ----
   void MarkVisible(long long frame) { visibleFrame_ = frame; }
-  static inline long long lastRenderedFrame = -1;
 
  private:
   long long visibleFrame_ = -1;

@@ -28,7 +28,7 @@ class NullRenderer final : public Renderer {
   void OnRender() override {
     ++frames_;
     renderedAt_ = Time::frameCount();
-    MeshRenderer::lastRenderedFrame = renderedAt_;
+    lastRenderedFrame_ = renderedAt_;
     if (!pendingScreenshot_.empty()) {
       Log::Warning(Str("No screenshot written to '", pendingScreenshot_.string(),
                        "': the headless renderer draws no picture. Run with a window (or --screenshot) for one."));

@@ -59,6 +59,8 @@ class Renderer : public EngineSystem {
   // Makes sure the last frame's plan exists (the null renderer makes it on demand).
   virtual void PlanIfAsked() {}
   long long framesRendered() const { return frames_; }
+  // Time::frameCount() of the last frame drawn (or planned); -1 before the first.
+  long long lastRenderedFrame() const { return lastRenderedFrame_; }
 
   // Writes the next rendered frame to PATH as PNG (after that frame's UI). The null
   // renderer logs that it has no picture. Returns false when it cannot.
@@ -78,6 +80,7 @@ class Renderer : public EngineSystem {
   void FinishScreenshot();
   RenderStats stats_;
   long long frames_ = 0;
+  long long lastRenderedFrame_ = -1;
   std::filesystem::path pendingScreenshot_;
   std::filesystem::path lastScreenshot_;
 };

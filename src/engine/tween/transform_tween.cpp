@@ -1,6 +1,7 @@
 // Move, scale and rotate tweens.
 #include "engine/tween/transform_tween.h"
 
+#include "engine/core/engine.h"
 #include "engine/math/maths.h"
 #include "engine/tween/tween_system.h"
 
@@ -53,7 +54,7 @@ void TransformTween::Apply(float e, bool last) {
 
 Vector3 TransformTween::Read() const {
   GameObject* go = target_.Get();
-  if (TweenSystem::layoutSync) TweenSystem::layoutSync(*go);
+  if (TweenSystem* tweens = Engine::Current<TweenSystem>(); tweens && tweens->layoutSync) tweens->layoutSync(*go);
   const Transform* t = go->transform();
   switch (kind_) {
     case Kind::Scale: return t->localScale();

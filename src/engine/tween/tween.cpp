@@ -149,6 +149,6 @@ void Tween::Resume(GameObject* target) {
 
 int Tween::Count(GameObject* target) { return TweenSystem::Get().CountOf(target); }
 
-void Tween::SetLayoutSync(std::function<void(GameObject&)> sync) { TweenSystem::layoutSync = std::move(sync); }
+void Tween::SetLayoutSync(std::function<void(GameObject&)> sync) { TweenSystem::Get().layoutSync = std::move(sync); }
 
 }  // namespace dm

@@ -26,7 +26,7 @@ class TweenSystem final : public EngineSystem {
   int count() const;
 
   // Set by the UI: brings a lazily laid-out object's Transform up to date (may be empty).
-  static inline std::function<void(GameObject&)> layoutSync;
+  std::function<void(GameObject&)> layoutSync;
 
   void OnFrameStart() override;
   void OnShutdown() override;

@@ -209,10 +209,10 @@ TEST_F(AudioSourceTest, DestroyedSourceAndEngineRestartLeaveNoVoices) {
   Frames(2);
   AudioSource* t = MakeSource(Silence("tone", 1.0), 1, true);
   t->Play();
-  AudioListener::volume = 0.3f;
+  AudioListener::SetVolume(0.3f);
   Engine::Init();  // a fresh engine: sources die after the device closed
   EXPECT_FALSE(AudioSystem::Attached());
-  EXPECT_FLOAT_EQ(AudioListener::volume, 1.0f);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
   AudioSource* u = MakeSource(Silence("tone", 1.0));
   u->Play();
   EXPECT_TRUE(u->isPlaying());

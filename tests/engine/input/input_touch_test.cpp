@@ -93,13 +93,13 @@ TEST_F(InputTouchTest, MouseActsAsFingerZeroOnlyWhenNobodyTouches) {
   EXPECT_EQ(probe->samples.back(), "0B") << "a real finger is down: the mouse adds no touch";
   ScriptedInput::SetMouseButton(0, false);
 
-  Input::simulateTouchWithMouse = false;
+  Input::SetSimulateTouchWithMouse(false);
   ScriptedInput::TouchEnd(0);
   Frames(2);
   ScriptedInput::SetMouseButton(0, true);
   Frames(1);
   EXPECT_EQ(probe->samples.back(), "");
-  Input::simulateTouchWithMouse = true;
+  EXPECT_FALSE(Input::simulateTouchWithMouse());
 }
 
 }  // namespace
