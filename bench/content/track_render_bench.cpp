@@ -120,9 +120,9 @@ void TrackShot(SdlWindow* window, const std::string& name, float distance, float
 void TruckShot(SdlWindow* window, const TruckSettings& truck, const std::string& file) {
   Engine::Get().DestroySceneObjects();
   // Showroom: a plain floor under a sun, the truck seen from its front three-quarter.
-  RenderSettings::fog = false;
-  RenderSettings::skyTopColor = Color::Bytes(70, 90, 120);
-  RenderSettings::skyHorizonColor = Color::Bytes(200, 205, 215);
+  RenderSettings::Current().fog = false;
+  RenderSettings::Current().skyTopColor = Color::Bytes(70, 90, 120);
+  RenderSettings::Current().skyHorizonColor = Color::Bytes(200, 205, 215);
   GameObject* sun = GameObject::Create("Sun");
   sun->transform()->SetEulerAngles({45, 300, 0});
   sun->AddComponent<Light>();

@@ -51,9 +51,9 @@ void Levelmanager::Start() {
   }
   if (!skyBoxes.empty()) {
     const SkyBox& sky = skyBoxes[static_cast<size_t>(Random::Range(0, static_cast<int>(skyBoxes.size())))];
-    RenderSettings::skyTopColor = sky.top;
-    RenderSettings::skyHorizonColor = sky.horizon;
-    RenderSettings::skyGroundColor = sky.ground;
+    RenderSettings::Current().skyTopColor = sky.top;
+    RenderSettings::Current().skyHorizonColor = sky.horizon;
+    RenderSettings::Current().skyGroundColor = sky.ground;
   }
   if (track) {
     const bool traps = raceType == "SpeedTrap";

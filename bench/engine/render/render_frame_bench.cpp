@@ -109,9 +109,9 @@ void BuildTruck(int i, const Color& paint, float angle) {
 
 void BuildScene() {
   RenderSettings::Reset();
-  RenderSettings::fog = true;
-  RenderSettings::fogStartDistance = 60;
-  RenderSettings::fogEndDistance = 260;
+  RenderSettings::Current().fog = true;
+  RenderSettings::Current().fogStartDistance = 60;
+  RenderSettings::Current().fogEndDistance = 260;
   auto* sun = GameObject::Create("Sun");
   sun->transform()->SetEulerAngles({50, 30, 0});
   sun->AddComponent<Light>();

@@ -46,15 +46,15 @@ GameObject* MenuCamera(const std::string& name, Vector3 position, Vector3 lookAt
 
 ShowroomStage BuildShowroomStage(const std::vector<TruckSettings>& trucks) {
   ShowroomStage stage;
-  RenderSettings::skyTopColor = Color::Bytes(18, 22, 34);
-  RenderSettings::skyHorizonColor = Color::Bytes(92, 64, 48);
-  RenderSettings::skyGroundColor = Color::Bytes(20, 18, 18);
-  RenderSettings::ambientLight = Color::Bytes(84, 88, 104);
-  RenderSettings::fog = true;
-  RenderSettings::fogColor = Color::Bytes(40, 34, 36);
-  RenderSettings::fogMode = RenderSettings::FogMode::Linear;
-  RenderSettings::fogStartDistance = 30;
-  RenderSettings::fogEndDistance = 140;
+  RenderSettings::Current().skyTopColor = Color::Bytes(18, 22, 34);
+  RenderSettings::Current().skyHorizonColor = Color::Bytes(92, 64, 48);
+  RenderSettings::Current().skyGroundColor = Color::Bytes(20, 18, 18);
+  RenderSettings::Current().ambientLight = Color::Bytes(84, 88, 104);
+  RenderSettings::Current().fog = true;
+  RenderSettings::Current().fogColor = Color::Bytes(40, 34, 36);
+  RenderSettings::Current().fogMode = RenderSettings::FogMode::Linear;
+  RenderSettings::Current().fogStartDistance = 30;
+  RenderSettings::Current().fogEndDistance = 140;
 
   GameObject* sun = GameObject::Create("KeyLight");
   sun->transform()->SetEulerAngles({42, 35, 0});

@@ -212,7 +212,7 @@ void FillRaceScene(const TrackScene& scene) {
   miniCamera->SetEnabled(false);
   levelSetup->MiniCamera = miniCamera;
   BuildRaceDisplay(*display, miniCamera);
-  levelSetup->skyBoxes.push_back({track->skyColor, track->horizonColor, RenderSettings::skyGroundColor});
+  levelSetup->skyBoxes.push_back({track->skyColor, track->horizonColor, RenderSettings::Current().skyGroundColor});
 
   FillRaceSounds(*soundManager);
   BuildRaceDriving(scene, GridCamera(scene, director->totalRacers), miniCamera);

@@ -16,15 +16,15 @@ namespace dm::content {
 namespace {
 
 void BuildEnvironment(const Environment& env) {
-  RenderSettings::skyTopColor = env.sky;
-  RenderSettings::skyHorizonColor = env.horizon;
-  RenderSettings::skyGroundColor = env.groundLow;
-  RenderSettings::ambientLight = Color::Lerp(env.sky, Color::Bytes(128, 128, 128), 0.5f);
-  RenderSettings::fog = true;
-  RenderSettings::fogMode = RenderSettings::FogMode::Linear;
-  RenderSettings::fogColor = env.horizon;
-  RenderSettings::fogStartDistance = 150;
-  RenderSettings::fogEndDistance = 700;
+  RenderSettings::Current().skyTopColor = env.sky;
+  RenderSettings::Current().skyHorizonColor = env.horizon;
+  RenderSettings::Current().skyGroundColor = env.groundLow;
+  RenderSettings::Current().ambientLight = Color::Lerp(env.sky, Color::Bytes(128, 128, 128), 0.5f);
+  RenderSettings::Current().fog = true;
+  RenderSettings::Current().fogMode = RenderSettings::FogMode::Linear;
+  RenderSettings::Current().fogColor = env.horizon;
+  RenderSettings::Current().fogStartDistance = 150;
+  RenderSettings::Current().fogEndDistance = 700;
   GameObject* sun = GameObject::Create("Sun");
   sun->transform()->SetEulerAngles({50, 330, 0});
   auto* light = sun->AddComponent<Light>();

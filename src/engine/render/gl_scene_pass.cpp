@@ -118,14 +118,14 @@ void GlScenePass::DrawSky(GlContext& gl, const CameraPlan& cam) {
   Matrix4 view = cam.view;
   view[3] = Vector4(0, 0, 0, 1);
   sky_.Set(su_.inverseViewProjection, glm::inverse(cam.projection * view));
-  sky_.SetRgb(su_.top, RenderSettings::skyTopColor);
-  sky_.SetRgb(su_.horizon, RenderSettings::skyHorizonColor);
-  sky_.SetRgb(su_.ground, RenderSettings::skyGroundColor);
+  sky_.SetRgb(su_.top, RenderSettings::Current().skyTopColor);
+  sky_.SetRgb(su_.horizon, RenderSettings::Current().skyHorizonColor);
+  sky_.SetRgb(su_.ground, RenderSettings::Current().skyGroundColor);
   const Light* sun = Light::sun();
-  if (sun && RenderSettings::sunSize > 0) {
+  if (sun && RenderSettings::Current().sunSize > 0) {
     sky_.Set(su_.sunDirection, -Vec3::Normalized(sun->direction()));
     sky_.SetRgb(su_.sunColor, sun->color);
-    sky_.Set(su_.sunCos, std::cos(RenderSettings::sunSize * Maths::Deg2Rad));
+    sky_.Set(su_.sunCos, std::cos(RenderSettings::Current().sunSize * Maths::Deg2Rad));
   } else {
     sky_.Set(su_.sunCos, 2.0f);
   }
@@ -146,10 +146,10 @@ void GlScenePass::BeginCamera(GlContext& gl, const CameraPlan& cam) {
     mesh_.Set(mu_.lightDirection, Vec3::up);
     mesh_.Set(mu_.lightColor, Vec3::zero);
   }
-  mesh_.SetRgb(mu_.ambient, RenderSettings::ambientLight);
-  mesh_.SetRgb(mu_.fogColor, RenderSettings::fogColor);
-  mesh_.Set(mu_.fogParams, Vector4(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                                  RenderSettings::fogDensity, 0));
+  mesh_.SetRgb(mu_.ambient, RenderSettings::Current().ambientLight);
+  mesh_.SetRgb(mu_.fogColor, RenderSettings::Current().fogColor);
+  mesh_.Set(mu_.fogParams, Vector4(RenderSettings::Current().fogStartDistance, RenderSettings::Current().fogEndDistance,
+                                  RenderSettings::Current().fogDensity, 0));
   mesh_.Set(mu_.texture, 0);
   material_ = nullptr;
   identityModel_ = false;
@@ -170,9 +170,9 @@ void GlScenePass::UseMaterial(GlContext& gl, const Material& m, bool forceNoCull
   mesh_.Set(mu_.vertexColors, m.vertexColors ? 1 : 0);
   mesh_.Set(mu_.alphaCutoff, m.transparent() ? 0.004f : -1.0f);
   int fog = 0;
-  if (m.fog && RenderSettings::fog) {
-    fog = RenderSettings::fogMode == RenderSettings::FogMode::Linear        ? 1
-          : RenderSettings::fogMode == RenderSettings::FogMode::Exponential ? 2
+  if (m.fog && RenderSettings::Current().fog) {
+    fog = RenderSettings::Current().fogMode == RenderSettings::FogMode::Linear        ? 1
+          : RenderSettings::Current().fogMode == RenderSettings::FogMode::Exponential ? 2
                                                                              : 3;
   }
   mesh_.Set(mu_.fogMode, fog);

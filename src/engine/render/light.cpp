@@ -1,6 +1,7 @@
 // Directional light lookup and the shared render settings.
 #include "engine/render/light.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -32,31 +33,10 @@ void Light::OnEnable() {
 
 void Light::OnDisable() { Registry::Remove(this); }
 
-// The defaults, here and in Reset.
-Color RenderSettings::ambientLight = Color::Bytes(110, 115, 128);
-bool RenderSettings::fog = false;
-RenderSettings::FogMode RenderSettings::fogMode = FogMode::Linear;
-Color RenderSettings::fogColor = Color::Bytes(190, 200, 210);
-float RenderSettings::fogDensity = 0.01f;
-float RenderSettings::fogStartDistance = 50.0f;
-float RenderSettings::fogEndDistance = 400.0f;
-Color RenderSettings::skyTopColor = Color::Bytes(62, 120, 200);
-Color RenderSettings::skyHorizonColor = Color::Bytes(190, 214, 235);
-Color RenderSettings::skyGroundColor = Color::Bytes(120, 112, 100);
-float RenderSettings::sunSize = 1.5f;
+RenderSettings& RenderSettings::Current() { return Engine::Get().System<RenderSettings>(); }
 
 void RenderSettings::Reset() {
-  ambientLight = Color::Bytes(110, 115, 128);
-  fog = false;
-  fogMode = FogMode::Linear;
-  fogColor = Color::Bytes(190, 200, 210);
-  fogDensity = 0.01f;
-  fogStartDistance = 50.0f;
-  fogEndDistance = 400.0f;
-  skyTopColor = Color::Bytes(62, 120, 200);
-  skyHorizonColor = Color::Bytes(190, 214, 235);
-  skyGroundColor = Color::Bytes(120, 112, 100);
-  sunSize = 1.5f;
+  if (RenderSettings* s = Engine::Current<RenderSettings>()) static_cast<SceneLook&>(*s) = SceneLook{};
 }
 
 namespace {

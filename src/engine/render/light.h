@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/engine_system.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
 
@@ -33,27 +34,32 @@ class Light : public Component {
   void OnDisable() override;
 };
 
-// Scene-wide: every scene starts from the defaults (put back before each scene is built),
-// so a race's fog never shows in the menu. The fields and their defaults are defined in
-// light.cpp, beside the registration of that reset, so whatever sets a field links both.
-struct RenderSettings {
+// The scene's look and its defaults.
+struct SceneLook {
   enum class FogMode { Linear, Exponential, ExponentialSquared };
 
-  static Color ambientLight;
-  static bool fog;
-  static FogMode fogMode;
-  static Color fogColor;
-  static float fogDensity;        // exponential modes
-  static float fogStartDistance;  // linear mode, metres
-  static float fogEndDistance;
+  Color ambientLight = Color::Bytes(110, 115, 128);
+  bool fog = false;
+  FogMode fogMode = FogMode::Linear;
+  Color fogColor = Color::Bytes(190, 200, 210);
+  float fogDensity = 0.01f;        // exponential modes
+  float fogStartDistance = 50.0f;  // linear mode, metres
+  float fogEndDistance = 400.0f;
   // Procedural sky: zenith, horizon and below-horizon colours; the sun disc follows the
   // sun light, SUNSIZE its angular radius in degrees (0 hides it).
-  static Color skyTopColor;
-  static Color skyHorizonColor;
-  static Color skyGroundColor;
-  static float sunSize;
+  Color skyTopColor = Color::Bytes(62, 120, 200);
+  Color skyHorizonColor = Color::Bytes(190, 214, 235);
+  Color skyGroundColor = Color::Bytes(120, 112, 100);
+  float sunSize = 1.5f;
+};
 
-  // Back to the defaults (every scene load; tests).
+// The running engine's scene look, a system like the others: every scene starts from the
+// defaults (put back before each scene is built), so a race's fog never shows in the menu,
+// and a new engine starts from them too. Read and set it through Current().
+class RenderSettings final : public EngineSystem, public SceneLook {
+ public:
+  static RenderSettings& Current();
+  // Back to the defaults (every scene load; tests); nothing to do with no engine running.
   static void Reset();
 };
 }  // namespace dm

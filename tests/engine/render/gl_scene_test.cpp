@@ -18,7 +18,7 @@ TEST_F(Scene, LitCubeUnderAUiPanelWithTextShowsTheExpectedColours) {
   MakeBox({0, 0, 0}, {2, 2, 2}, Material::Create(Color::Red()));
   // Light arriving at 60 degrees to the face that looks at the camera: half strength.
   MakeSun({0.8660254f, 0, 0.5f});
-  RenderSettings::ambientLight = {0.25f, 0.25f, 0.25f, 1};
+  RenderSettings::Current().ambientLight = {0.25f, 0.25f, 0.25f, 1};
 
   UiDrawList& ui = UiDrawList::Current();
   ui.AddRect({10, 10, 100, 60}, Color::Green(), 12);
@@ -79,23 +79,23 @@ TEST_F(Scene, TransparentSurfacesBlendOverOpaqueOnesWhateverTheirCreationOrder) 
 TEST_F(Scene, LinearFogMixesByDistance) {
   MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Black());
   MakeBox({0, 0, 0}, {2, 2, 2}, Unlit(Color::White()));
-  RenderSettings::fog = true;
-  RenderSettings::fogMode = RenderSettings::FogMode::Linear;
-  RenderSettings::fogColor = Color::Green();
-  RenderSettings::fogStartDistance = 0;
-  RenderSettings::fogEndDistance = 10;
+  RenderSettings::Current().fog = true;
+  RenderSettings::Current().fogMode = RenderSettings::FogMode::Linear;
+  RenderSettings::Current().fogColor = Color::Green();
+  RenderSettings::Current().fogStartDistance = 0;
+  RenderSettings::Current().fogEndDistance = 10;
   // The face is 4 m away: 60 % surface, 40 % fog.
   EXPECT_TRUE(Near(PixelAt(Render(), 160, 120), {153, 255, 153}));
-  RenderSettings::fogEndDistance = 3;
+  RenderSettings::Current().fogEndDistance = 3;
   EXPECT_TRUE(Near(PixelAt(Render(), 160, 120), {0, 255, 0})) << "past the end distance only fog shows";
 }
 
 TEST_F(Scene, TheSkyRunsFromTheHorizonToTheZenith) {
   Camera* cam = MakeCamera({0, 1, 0}, {0, 1, 10}, Color::Black());
   cam->clearFlags = Camera::ClearFlags::Skybox;
-  RenderSettings::sunSize = 0;
+  RenderSettings::Current().sunSize = 0;
   PixelImage img = Render();
-  const Color& h = RenderSettings::skyHorizonColor;
+  const Color& h = RenderSettings::Current().skyHorizonColor;
   EXPECT_TRUE(Near(PixelAt(img, 160, 120), {int(h.r * 255 + 0.5f), int(h.g * 255 + 0.5f), int(h.b * 255 + 0.5f)}, 16))
       << "looking level, the middle of the picture is near the horizon colour";
   const Rgb top = PixelAt(img, 160, 0);
@@ -106,7 +106,7 @@ TEST_F(Scene, TheSkyRunsFromTheHorizonToTheZenith) {
 TEST_F(Scene, TheSkyFillsOnlyWhatTheMeshesLeaveAndShowsThroughGlass) {
   Camera* cam = MakeCamera({0, 1, 0}, {0, 1, 10}, Color::Black());
   cam->clearFlags = Camera::ClearFlags::Skybox;
-  RenderSettings::sunSize = 0;
+  RenderSettings::Current().sunSize = 0;
   MakeBox({0, 1, 10}, {2, 2, 0.5f}, Unlit(Color::Red()));
   auto* glass = GameObject::Create("Glass");
   glass->transform()->SetPosition({-4, 1, 8});

@@ -24,32 +24,44 @@ class RenderSettingsTest : public EngineTest {
 
 TEST_F(RenderSettingsTest, ARaceSkyAndFogAreGoneInTheNextScene) {
   SceneManager::Register("Race", 0, [] {
-    RenderSettings::fog = true;
-    RenderSettings::fogMode = RenderSettings::FogMode::ExponentialSquared;
-    RenderSettings::fogEndDistance = 700;
-    RenderSettings::skyTopColor = Color::Bytes(200, 40, 40);
-    RenderSettings::ambientLight = Color::Black();
-    RenderSettings::sunSize = 0;
+    RenderSettings::Current().fog = true;
+    RenderSettings::Current().fogMode = RenderSettings::FogMode::ExponentialSquared;
+    RenderSettings::Current().fogEndDistance = 700;
+    RenderSettings::Current().skyTopColor = Color::Bytes(200, 40, 40);
+    RenderSettings::Current().ambientLight = Color::Black();
+    RenderSettings::Current().sunSize = 0;
   });
   bool fogWhileBuilding = true;
-  SceneManager::Register("Menu", 1, [&] { fogWhileBuilding = RenderSettings::fog; });
+  SceneManager::Register("Menu", 1, [&] { fogWhileBuilding = RenderSettings::Current().fog; });
 
   SceneManager::LoadScene("Race");
   Frames(1);
-  ASSERT_TRUE(RenderSettings::fog);
+  ASSERT_TRUE(RenderSettings::Current().fog);
   SceneManager::LoadScene("Menu");
   Frames(1);
   EXPECT_FALSE(fogWhileBuilding) << "the menu is built from the defaults";
-  EXPECT_FALSE(RenderSettings::fog);
-  EXPECT_EQ(RenderSettings::fogMode, RenderSettings::FogMode::Linear);
-  EXPECT_EQ(RenderSettings::fogEndDistance, 400.0f);
-  EXPECT_EQ(RenderSettings::skyTopColor, Color::Bytes(62, 120, 200));
-  EXPECT_EQ(RenderSettings::ambientLight, Color::Bytes(110, 115, 128));
-  EXPECT_EQ(RenderSettings::sunSize, 1.5f);
+  EXPECT_FALSE(RenderSettings::Current().fog);
+  EXPECT_EQ(RenderSettings::Current().fogMode, RenderSettings::FogMode::Linear);
+  EXPECT_EQ(RenderSettings::Current().fogEndDistance, 400.0f);
+  EXPECT_EQ(RenderSettings::Current().skyTopColor, Color::Bytes(62, 120, 200));
+  EXPECT_EQ(RenderSettings::Current().ambientLight, Color::Bytes(110, 115, 128));
+  EXPECT_EQ(RenderSettings::Current().sunSize, 1.5f);
 
   SceneManager::LoadScene("Race");  // and a scene that sets them has them again
   Frames(1);
-  EXPECT_TRUE(RenderSettings::fog);
+  EXPECT_TRUE(RenderSettings::Current().fog);
+}
+
+TEST_F(RenderSettingsTest, TheLookIsTheEnginesAndANewEngineStartsFromTheDefaults) {
+  RenderSettings::Current().fog = true;
+  RenderSettings::Current().skyTopColor = Color::Black();
+  EXPECT_EQ(&RenderSettings::Current(), Engine::Current<RenderSettings>());
+  Engine::Init();  // no scene load in between
+  EXPECT_FALSE(RenderSettings::Current().fog);
+  EXPECT_EQ(RenderSettings::Current().skyTopColor, Color::Bytes(62, 120, 200));
+  Engine::Shutdown();
+  RenderSettings::Reset();  // nothing to put back: no error either
+  Engine::Init();
 }
 
 }  // namespace

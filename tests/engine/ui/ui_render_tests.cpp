@@ -16,7 +16,7 @@ TEST_F(UiRender, LitCubeWithAPanelAndTextOnTop) {
   MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Bytes(0, 0, 255));
   MakeBox({0, 0, 0}, {2, 2, 2}, Material::Create(Color::Red()));
   MakeSun({0, 0, 1});  // straight onto the face the camera sees
-  RenderSettings::ambientLight = {0, 0, 0, 1};
+  RenderSettings::Current().ambientLight = {0, 0, 0, 1};
 
   Canvas* canvas = UiBuilder::CreateCanvas("Canvas");
   GameObject* holder = UiBuilder::CreateNode("PanelHolder", canvas->transform());
