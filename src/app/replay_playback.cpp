@@ -242,8 +242,9 @@ int RunHeadlessReplay(const RunOptions& options) {
       }
     }
     if (options.frames >= 0 && frame >= options.frames) break;
+    if (options.seconds >= 0 && (static_cast<double>(frame) + 0.5) * dt >= options.seconds) break;
     if (frame >= limit) {
-      Log::Error(playback->begun ? "Replay: the playback did not reach its last frame." 
+      Log::Error(playback->begun ? "Replay: the playback did not reach its last frame."
                                  : "Replay: the race scene never put its racers on the grid; nothing was played.");
       return 1;
     }

@@ -95,6 +95,7 @@ class RaceUI : public RaceDisplay {
   void HelpPopup_ContinueBtnClicked();
 
   // ---- replay panel (race_ui_replay.cpp) ----
+  void ViewReplay();
   void PlayReplay();
   void PauseReplay();
   void FasterReplay();

@@ -52,6 +52,8 @@ void RaceUI::BuildReplayControls() {
   for (const Control& c : kControls) {
     Bind(c.name, [this, op = c.operation] { (this->*op)(); });
   }
+  // The scene's way into a race's replay from its end (the complete panel has no button).
+  Bind("ViewReplay", [this] { ViewReplay(); });
   // Built once, under the panel the scene made; a scene without one has no replay controls.
   if (!replayPanel || replayPanel->transform()->Find("ReplayControls")) return;
   Image* row = UiBuilder::CreatePanel("ReplayControls", replayPanel->transform(), kGlass);
@@ -86,6 +88,11 @@ void RaceUI::ShowReplaySpeed() {
   if (MobileControlManager* pads = MobileControlManager::instance.Get(); pads && pads->gameObject()->activeSelf()) {
     pads->gameObject()->SetActive(false);
   }
+}
+
+void RaceUI::ViewReplay() {
+  if (ReplayManager* r = Recorder()) r->ViewReplay();
+  ShowReplaySpeed();
 }
 
 void RaceUI::PlayReplay() {
