@@ -17,14 +17,6 @@ void MeshData::Clear() {
   indices.clear();
 }
 
-void MeshData::ShrinkToFit() {
-  positions.shrink_to_fit();
-  normals.shrink_to_fit();
-  uvs.shrink_to_fit();
-  colors.shrink_to_fit();
-  indices.shrink_to_fit();
-}
-
 std::uint32_t MeshData::AddVertex(const Vector3& p, const Vector3& n, const Vector2& uv, const Color& c) {
   positions.push_back(p);
   normals.push_back(n);

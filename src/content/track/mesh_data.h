@@ -22,8 +22,6 @@ struct MeshData {
   std::size_t VertexCount() const { return positions.size(); }
   bool Empty() const { return indices.empty(); }
   void Clear();
-  // Gives back the spare room the lists grew while being filled (kept meshes hold only their data).
-  void ShrinkToFit();
 
   std::uint32_t AddVertex(const Vector3& p, const Vector3& n, const Vector2& uv, const Color& c);
   // Flat-shaded triangle with its own three vertices.

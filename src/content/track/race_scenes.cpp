@@ -34,36 +34,54 @@ void BuildEnvironment(const Environment& env) {
 
 }  // namespace
 
-const TrackGeometry* TrackGeometryFor(const std::string& layoutName, const CancelCheck& cancelled) {
-  static std::map<std::string, std::unique_ptr<TrackGeometry>> cache;
+namespace {
+
+// A layout as generated once per process: the race's scene data and the built meshes. The
+// generator's plain meshes are dropped once built, so the geometry is held only once.
+struct CachedTrack {
+  TrackGeometry geometry;
+  TrackMeshes meshes;
+};
+
+const CachedTrack* CachedTrackFor(const std::string& layoutName, const CancelCheck& cancelled) {
+  static std::map<std::string, std::unique_ptr<CachedTrack>> cache;
   if (auto it = cache.find(layoutName); it != cache.end()) return it->second.get();
   LayoutResult r = LoadTrackLayout(Resources::AssetPath("tracks/" + layoutName + ".json"));
   if (!r.layout) {
     Log::Error(r.error + "; the race scene stays empty.");
     return nullptr;
   }
-  auto g = std::make_unique<TrackGeometry>(GenerateTrack(*r.layout, cancelled));
-  if (!g->failure.empty()) {
-    Log::Error(Str("Track ", layoutName, ": ", g->failure, "; the race scene stays empty."));
+  auto t = std::make_unique<CachedTrack>();
+  t->geometry = GenerateTrack(*r.layout, cancelled);
+  TrackGeometry& g = t->geometry;
+  if (!g.failure.empty()) {
+    Log::Error(Str("Track ", layoutName, ": ", g.failure, "; the race scene stays empty."));
     return nullptr;
   }
-  for (const std::string& p : LayoutProblems(*r.layout, *g, cancelled)) {
+  for (const std::string& p : LayoutProblems(*r.layout, g, cancelled)) {
     Log::Warning(Str("Track ", layoutName, ": ", p));
   }
-  // The geometry stays for the next load of this track: without the lists' spare room.
-  for (MeshData* m : {&g->road, &g->markings, &g->kerbs, &g->shoulders, &g->barriers, &g->structures, &g->terrain,
-                      &g->scenery, &g->water, &g->finishGantry, &g->checkpointGates, &g->speedTrapGates}) {
-    m->ShrinkToFit();
+  t->meshes = BuildTrackMeshes(g);
+  for (MeshData* m : {&g.road, &g.markings, &g.kerbs, &g.shoulders, &g.barriers, &g.structures, &g.terrain,
+                      &g.scenery, &g.water, &g.finishGantry, &g.checkpointGates, &g.speedTrapGates}) {
+    *m = MeshData{};
   }
-  for (PenaltyPatch& p : g->penaltyPatches) p.mesh.ShrinkToFit();
-  return cache.emplace(layoutName, std::move(g)).first->second.get();
+  for (PenaltyPatch& p : g.penaltyPatches) p.mesh = MeshData{};
+  return cache.emplace(layoutName, std::move(t)).first->second.get();
+}
+
+}  // namespace
+
+const TrackGeometry* TrackGeometryFor(const std::string& layoutName, const CancelCheck& cancelled) {
+  const CachedTrack* t = CachedTrackFor(layoutName, cancelled);
+  return t ? &t->geometry : nullptr;
 }
 
 TrackScene BuildRaceScene(const std::string& layoutName, const CancelCheck& cancelled) {
-  const TrackGeometry* g = TrackGeometryFor(layoutName, cancelled);
-  if (!g) return {};
-  BuildEnvironment(GetEnvironment(g->environment));
-  return BuildTrackScene(*g);
+  const CachedTrack* t = CachedTrackFor(layoutName, cancelled);
+  if (!t) return {};
+  BuildEnvironment(GetEnvironment(t->geometry.environment));
+  return BuildTrackScene(t->geometry, t->meshes);
 }
 
 int RegisterRaceScenes(RaceSceneFiller filler, CancelCheck cancelled) {

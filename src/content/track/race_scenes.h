@@ -22,7 +22,8 @@ int RegisterRaceScenes(RaceSceneFiller filler = {}, CancelCheck cancelled = {});
 // a load that CANCELLED stopped.
 TrackScene BuildRaceScene(const std::string& layoutName, const CancelCheck& cancelled = {});
 // The generated geometry of a layout, made once per process; null for a broken layout or a
-// stopped load (which is not kept, so the next load tries again).
+// stopped load (which is not kept, so the next load tries again). Its plain meshes are empty:
+// they live on only as the scene's built meshes.
 const TrackGeometry* TrackGeometryFor(const std::string& layoutName, const CancelCheck& cancelled = {});
 
 }  // namespace dm::content

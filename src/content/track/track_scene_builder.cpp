@@ -27,17 +27,14 @@ GameObject* Child(GameObject* parent, const std::string& name) {
 
 constexpr float kTile = 160;  // render tiles (m): a camera draws only the tiles in its view
 
-// A drawn part; with COLLIDE it is also solid ground or wall on the "Track" layer (one
-// collider for the whole part, renderers per tile).
-GameObject* Part(GameObject* parent, const std::string& name, const std::vector<const MeshData*>& meshes,
-                 const std::vector<MaterialPtr>& materials, bool collide) {
-  bool any = false;
-  for (const MeshData* m : meshes) any = any || !m->Empty();
-  if (!any) return nullptr;
-  GameObject* go = Child(parent, name);
-  go->SetLayer(LayerMask::kTrack);
-  if (collide) go->AddComponent<MeshCollider>(ToCollisionMesh(meshes));
-  // Tile every part mesh the same way, then give each tile one renderer with a sub-mesh per part.
+// A drawn part's meshes; with COLLIDE it is also solid ground or wall (one collider for the
+// whole part, a render mesh per tile). NAME names the tile meshes as their objects are named.
+TrackPartMeshes PartMeshes(const std::string& name, const std::vector<const MeshData*>& meshes, bool collide) {
+  TrackPartMeshes out;
+  for (const MeshData* m : meshes) out.present = out.present || !m->Empty();
+  if (!out.present) return out;
+  if (collide) out.collider = ToCollisionMesh(meshes);
+  // Tile every part mesh the same way, then give each tile one mesh with a sub-mesh per part.
   std::map<std::pair<int, int>, std::vector<MeshData>> tiles;
   for (size_t k = 0; k < meshes.size(); ++k) {
     for (MeshData& piece : SplitIntoTiles(*meshes[k], kTile)) {
@@ -47,13 +44,25 @@ GameObject* Part(GameObject* parent, const std::string& name, const std::vector<
       slot[k].Append(piece);
     }
   }
-  int index = 0;
   for (auto& [key, parts] : tiles) {
     std::vector<const MeshData*> ptrs;
     for (const MeshData& m : parts) ptrs.push_back(&m);
-    GameObject* t = Child(go, name + "_" + std::to_string(index++));
+    out.tiles.push_back(ToMesh(ptrs, name + "_" + std::to_string(out.tiles.size())));
+  }
+  return out;
+}
+
+// The objects of a drawn part: on the "Track" layer, a renderer per tile.
+GameObject* Part(GameObject* parent, const std::string& name, const TrackPartMeshes& meshes,
+                 const std::vector<MaterialPtr>& materials) {
+  if (!meshes.present) return nullptr;
+  GameObject* go = Child(parent, name);
+  go->SetLayer(LayerMask::kTrack);
+  if (meshes.collider) go->AddComponent<MeshCollider>(meshes.collider);
+  for (const MeshPtr& mesh : meshes.tiles) {
+    GameObject* t = Child(go, mesh->name);
     t->SetLayer(LayerMask::kTrack);
-    t->AddComponent<MeshRenderer>(ToMesh(ptrs, t->name()))->materials = materials;
+    t->AddComponent<MeshRenderer>(mesh)->materials = materials;
   }
   return go;
 }
@@ -88,7 +97,27 @@ MaterialPtr TrackMaterial(const std::string& name) {
   return m;
 }
 
-TrackScene BuildTrackScene(const TrackGeometry& g) {
+TrackMeshes BuildTrackMeshes(const TrackGeometry& g) {
+  TrackMeshes m;
+  // Tarmac, kerbs and shoulders are one drivable collider; markings are paint on top.
+  m.road = PartMeshes("Road", {&g.road, &g.kerbs, &g.shoulders}, true);
+  m.markings = PartMeshes("Markings", {&g.markings}, false);
+  m.barriers = PartMeshes("Barriers", {&g.barriers}, true);
+  m.structures = PartMeshes("Structures", {&g.structures, &g.finishGantry}, true);
+  m.terrain = PartMeshes("Terrain", {&g.terrain}, true);
+  m.scenery = PartMeshes("Scenery", {&g.scenery}, false);
+  m.water = PartMeshes("Water", {&g.water}, false);
+  m.checkpointGates = PartMeshes("Gates", {&g.checkpointGates}, false);
+  m.speedTrapGates = PartMeshes("Gates", {&g.speedTrapGates}, false);
+  for (size_t i = 0; i < g.penaltyPatches.size(); ++i) {
+    m.gravel.push_back(PartMeshes(Numbered("Gravel_", i), {&g.penaltyPatches[i].mesh}, true));
+  }
+  return m;
+}
+
+TrackScene BuildTrackScene(const TrackGeometry& g) { return BuildTrackScene(g, BuildTrackMeshes(g)); }
+
+TrackScene BuildTrackScene(const TrackGeometry& g, const TrackMeshes& meshes) {
   TrackScene out;
   out.name = g.name;
   GameObject* root = GameObject::Create("Track_" + g.name);
@@ -104,21 +133,20 @@ TrackScene BuildTrackScene(const TrackGeometry& g) {
   water->color = {1, 1, 1, 0.85f};
   water->blend = Material::Blend::Transparent;
 
-  // Tarmac, kerbs and shoulders are one drivable collider; markings are paint on top.
-  Part(root, "Road", {&g.road, &g.kerbs, &g.shoulders}, {road, paint, ground}, true);
-  Part(root, "Markings", {&g.markings}, {paint}, false);
-  Part(root, "Barriers", {&g.barriers}, {props}, true);
-  Part(root, "Structures", {&g.structures, &g.finishGantry}, {props}, true);
-  Part(root, "Terrain", {&g.terrain}, {ground}, true);
-  Part(root, "Scenery", {&g.scenery}, {props}, false);
-  Part(root, "Water", {&g.water}, {water}, false);
+  Part(root, "Road", meshes.road, {road, paint, ground});
+  Part(root, "Markings", meshes.markings, {paint});
+  Part(root, "Barriers", meshes.barriers, {props});
+  Part(root, "Structures", meshes.structures, {props});
+  Part(root, "Terrain", meshes.terrain, {ground});
+  Part(root, "Scenery", meshes.scenery, {props});
+  Part(root, "Water", meshes.water, {water});
 
   GameObject* gravel = Child(root, "GravelTraps");
   auto gravelMaterial = std::make_shared<PhysicsMaterial>();
   gravelMaterial->name = "Gravel";
   gravelMaterial->dynamicFriction = gravelMaterial->staticFriction = 0.9f;
-  for (size_t i = 0; i < g.penaltyPatches.size(); ++i) {
-    if (GameObject* p = Part(gravel, Numbered("Gravel_", i), {&g.penaltyPatches[i].mesh}, {ground}, true)) {
+  for (size_t i = 0; i < meshes.gravel.size(); ++i) {
+    if (GameObject* p = Part(gravel, Numbered("Gravel_", i), meshes.gravel[i], {ground})) {
       p->GetComponent<MeshCollider>()->SetSharedMaterial(gravelMaterial);
     }
   }
@@ -150,8 +178,8 @@ TrackScene BuildTrackScene(const TrackGeometry& g) {
   };
   addGates(timed, g.timeCheckpoints, "Checkpoint_");
   addGates(traps, g.speedTraps, "SpeedTrap_");
-  Part(timed, "Gates", {&g.checkpointGates}, {props}, false);
-  Part(traps, "Gates", {&g.speedTrapGates}, {props}, false);
+  Part(timed, "Gates", meshes.checkpointGates, {props});
+  Part(traps, "Gates", meshes.speedTrapGates, {props});
   rec->MainChecpointkParent = gates;
   rec->CheckPointObj = timed;
   rec->SpeedTrapObj = traps;

@@ -29,7 +29,7 @@ void ReportGraphicsMemory() {
 
 }  // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::Create() {
+std::unique_ptr<GlRenderer> GlRenderer::Create(int framesInFlight) {
   if (!SDL_GL_GetCurrentContext()) {
     Log::Error("The OpenGL renderer needs a window with a GL context; open one first (or run --headless).");
     return nullptr;
@@ -40,6 +40,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
     return nullptr;
   }
   std::unique_ptr<GlRenderer> r(new GlRenderer());
+  r->framesInFlight_ = std::clamp(framesInFlight, 1, kMaxFramesInFlight);
   std::string why;
   if (!r->Init(&why)) {
     Log::Error(Str("The renderer's shaders did not build: ", why));
@@ -58,8 +59,8 @@ GlRenderer::~GlRenderer() {
   if (gl_.emptyVao) glDeleteVertexArrays(1, &gl_.emptyVao);
 }
 
-void GlRenderer::WaitForFrameTwoBack() {
-  GLsync& fence = frameFences_[frames_ % kFramesInFlight];
+void GlRenderer::WaitForOldestFrame() {
+  GLsync& fence = frameFences_[frames_ % framesInFlight_];
   if (!fence) return;
   // A second at a time, flushing first so the fence is sure to be reached; a driver that
   // never signals (a lost device) is given up on after a few seconds rather than hanging.
@@ -84,7 +85,7 @@ bool GlRenderer::Init(std::string* error) {
 
 void GlRenderer::OnRender() {
   gl_.frame = ++frames_;
-  WaitForFrameTwoBack();
+  WaitForOldestFrame();
   gl_.drawCalls = 0;
   gl_.state.Reset();
   glDisable(GL_DEPTH_TEST);
@@ -114,7 +115,7 @@ void GlRenderer::OnRender() {
 
   stats_ = plan_.stats;
   stats_.drawCalls = gl_.drawCalls;
-  frameFences_[frames_ % kFramesInFlight] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  frameFences_[frames_ % framesInFlight_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   FinishScreenshot();
   if (frames_ % 60 == 0) {
     gl_.cache.Sweep(frames_);

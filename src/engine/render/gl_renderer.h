@@ -17,7 +17,8 @@ namespace dm::detail {
 class GlRenderer final : public Renderer {
  public:
   // Null, with the reason logged, when the context is not GL 3.3 or a shader fails.
-  static std::unique_ptr<GlRenderer> Create();
+  // FRAMES_IN_FLIGHT (1 or 2) is how many frames the driver may hold queued.
+  static std::unique_ptr<GlRenderer> Create(int framesInFlight = kMaxFramesInFlight);
   ~GlRenderer() override;
 
   bool drawsPixels() const override { return true; }
@@ -28,13 +29,14 @@ class GlRenderer final : public Renderer {
  private:
   GlRenderer() = default;
   bool Init(std::string* error);
-  // Waits until the frame two before this one has been drawn, so at most two are queued.
-  void WaitForFrameTwoBack();
+  // Waits until the oldest frame still allowed in flight has been drawn.
+  void WaitForOldestFrame();
 
   // Drivers that do not block on swap (the offscreen one, some without vsync) would
   // otherwise queue frames and their memory without limit; one fence per frame in flight.
-  static constexpr int kFramesInFlight = 2;
-  GLsync frameFences_[kFramesInFlight] = {};
+  static constexpr int kMaxFramesInFlight = 2;
+  int framesInFlight_ = kMaxFramesInFlight;
+  GLsync frameFences_[kMaxFramesInFlight] = {};
 
   GlContext gl_;
   GlScenePass scene_;

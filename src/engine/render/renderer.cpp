@@ -92,7 +92,11 @@ Renderer* Renderer::InstallNull() { return &Engine::Get().InstallSystem<Renderer
 
 Renderer* Renderer::InstallOpenGl() {
   Uninstall();
-  std::unique_ptr<detail::GlRenderer> gl = detail::GlRenderer::Create();
+  // Without a display the frames are drawn in software on this machine's own processors, and
+  // each queued frame holds its binned draws in process memory (about 7 MB at 1280x720):
+  // one frame in flight there; a display keeps two.
+  const SdlWindow* window = SdlWindow::Get();
+  std::unique_ptr<detail::GlRenderer> gl = detail::GlRenderer::Create(window && window->offscreen() ? 1 : 2);
   if (!gl) return nullptr;
   // GL objects must go while their context still exists: closing the window drops the
   // renderer first.
