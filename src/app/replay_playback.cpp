@@ -4,6 +4,7 @@
 #include "app/replay_playback.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -173,6 +174,11 @@ bool StartReplay(const ReplayRecording& recording, std::string& error) {
     error = "the recording holds no frames";
   }
   if (!error.empty()) return false;
+  if (std::abs(race.stepSeconds - Time::fixedDeltaTime()) > 1e-4f) {
+    // One frame a physics step: another step length plays the race faster or slower.
+    Log::Warning(Str("Replay: recorded at ", race.stepSeconds, " s a frame, played at ", Time::fixedDeltaTime(),
+                     " s a step; it runs at another speed than the race did."));
+  }
 
   const content::TruckSettings& truck = trucks[static_cast<size_t>(race.playerVehicle)];
   MenuManager::vehicleIndex = race.playerVehicle;

@@ -83,7 +83,11 @@ void RaceUI::BuildReplayControls() {
 }
 
 void RaceUI::ShowReplaySpeed() {
-  if (replaySpeed && Recorder()) replaySpeed->SetText(ReplaySpeedText(Recorder()->PlaybackSpeed));
+  if (ReplayManager* r = Recorder(); replaySpeed && r) {
+    // A replay that does not loop stands still on its last frame shown.
+    const bool end = !r->loopAtEnd && r->PlaybackSpeed == 0 && r->CurrentFrame >= r->TotalFrames - 2;
+    replaySpeed->SetText(end ? "END" : ReplaySpeedText(r->PlaybackSpeed));
+  }
   // Nobody drives in a replay: the on-screen pads would only cover it.
   if (MobileControlManager* pads = MobileControlManager::instance.Get(); pads && pads->gameObject()->activeSelf()) {
     pads->gameObject()->SetActive(false);
@@ -118,7 +122,12 @@ void RaceUI::RewindReplay() {
 }
 
 void RaceUI::RestartReplay() {
-  if (ReplayManager* r = Recorder()) r->RestartReplay();
+  if (ReplayManager* r = Recorder()) {
+    // Standing on the last frame is not a pause the viewer chose: a restart plays again.
+    const bool atEnd = !r->loopAtEnd && r->PlaybackSpeed == 0 && r->CurrentFrame >= r->TotalFrames - 2;
+    r->RestartReplay();
+    if (atEnd) r->AdjustPlaybackSpeed(1);
+  }
   ShowReplaySpeed();
 }
 
