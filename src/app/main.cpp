@@ -177,8 +177,9 @@ int main(int argc, char** argv) {
       dm::Engine::Shutdown();
       return 2;
     }
-  } else if (options.raceLevel == 0 && (options.scene.empty() || !dm::SceneManager::LoadScene(options.scene))) {
-    dm::SceneManager::LoadScene(0);
+  } else if (options.raceLevel == 0) {
+    if (!options.scene.empty()) dm::app::PrepareSceneLevel(options.scene);
+    if (options.scene.empty() || !dm::SceneManager::LoadScene(options.scene)) dm::SceneManager::LoadScene(0);
   }
 
   int code = 0;

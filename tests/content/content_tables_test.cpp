@@ -66,6 +66,18 @@ TEST(LevelTable, BadRowsAreLeftOutAndNamed) {
   EXPECT_FALSE(ParseLevelTable("[]").error.empty());
 }
 
+TEST(LevelTable, ARaceSceneRunsAsTheLevelBeingRacedWhenItIsThereElseAsItsFirstLevel) {
+  const std::vector<LevelRow> levels = LoadLevelTable();
+  const struct {
+    const char* scene;
+    int current, expected;  // expected 0: no level races there
+  } cases[] = {{"DustBowl", 1, 1}, {"DustBowl", 12, 12}, {"Crossover", 1, 5}, {"Crossover", 12, 5}, {"Menu", 1, 0}};
+  for (const auto& c : cases) {
+    const LevelRow* row = LevelOnScene(levels, c.scene, c.current);
+    EXPECT_EQ(row ? row->level : 0, c.expected) << c.scene << " with level " << c.current << " selected";
+  }
+}
+
 TEST(TruckTable, SixTrucksWhoseBarsFollowTheirFigures) {
   std::vector<TruckSettings> trucks = LoadTruckTable();
   ASSERT_GE(trucks.size(), 6u);

@@ -23,6 +23,9 @@
 #include "race/data_loader.h"
 #include "race/race_manager.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine_fixture.h"
@@ -216,6 +219,29 @@ TEST_F(MenuPointerTest, EveryButtonOfEveryPageTakesTheMouseAtItsCentre) {
     EXPECT_TRUE(name.rfind("accept", 0) != 0 && name.rfind("cancel", 0) != 0) << name;
   }
   EXPECT_NE(std::find(blocked.begin(), blocked.end(), "TrackSelect (hit promptPanel)"), blocked.end());
+}
+
+TEST_F(MenuPointerTest, ThePageTitleSitsOnADarkPlateAsWideAsItselfAndAnEmptyTitleHasNone) {
+  content::BuildMenuScene();
+  Frames(1);
+  MenuManager& m = *MenuManager::mee.Get();
+  auto* plate = GameObject::Find("menuStatePlate")->GetComponent<Image>();
+  EXPECT_FALSE(plate->enabled()) << "the main page has no title";
+  using State = MenuManager::State;
+  for (State page : {State::VehicleSelect, State::TrackSelect, State::Customize}) {
+    m.state = page;
+    m.UpdateUI();
+    Frames(1);
+    const Text& title = *m.menuState;
+    ASSERT_FALSE(title.text().empty()) << MenuManager::StateName(page);
+    EXPECT_TRUE(plate->enabled()) << title.text();
+    const Rect under = plate->GetComponent<RectTransform>()->screenRect();
+    const Rect box = title.GetComponent<RectTransform>()->screenRect();
+    const float scale = title.GetComponent<RectTransform>()->canvas()->scaleFactor();
+    EXPECT_LT(under.x, box.x) << title.text();
+    EXPECT_GT(under.xMax(), box.x + title.preferredWidth() * scale) << title.text();
+    EXPECT_LT(under.xMax(), box.x + title.preferredWidth() * scale + 40 * scale) << title.text() << ": no wider than it";
+  }
 }
 
 TEST_F(MenuPointerTest, AMousePressOnPlayOpensTheShowroomAndTheFadeHoldsThePointer) {

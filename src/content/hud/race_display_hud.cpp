@@ -11,7 +11,7 @@ namespace {
 
 constexpr Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1}, kBottom{0.5f, 0}, kBottomRight{1, 0},
     kCentre{0.5f, 0.5f};
-constexpr int kStandingRows = 6;
+constexpr int kStandingRows = 10;  // the grid's slots
 
 void BuildRankCard(RaceUI& ui, Transform* panel) {
   Image* card = Card("RankCard", panel, kTopLeft, {20, -20}, {260, 108});
@@ -35,17 +35,23 @@ void BuildClockCard(RaceUI& ui, Transform* panel) {
                                   {200, 32}, UiSkin::kAccent, Text::Alignment::MiddleLeft);
 }
 
+// A row for every slot of the grid, so that the last of a full field shows too; they fit
+// between the rank card and the steering pads.
 void BuildStandings(RaceUI& ui, Transform* panel) {
+  constexpr float kPitch = 29, kRowHeight = 27;
   GameObject* list = UiBuilder::CreateNode("inRaceStandings", panel);
-  RectOf(list)->Place(kTopLeft, {20, -142}, {260, kStandingRows * 38.0f});
+  RectOf(list)->Place(kTopLeft, {20, -142}, {260, kStandingRows * kPitch});
   for (int i = 0; i < kStandingRows; ++i) {
-    Image* row = Card("StandingRow" + std::to_string(i + 1), list->transform(), {0.5f, 1}, {0, -38.0f * i},
-                      {260, 34}, kGlass, UiSkin::kSmallRadius);
+    Image* row = Card("StandingRow" + std::to_string(i + 1), list->transform(), {0.5f, 1}, {0, -kPitch * i},
+                      {260, kRowHeight}, kGlass, UiSkin::kSmallRadius);
     RacerInfoUI info;
-    info.position = Label("position", row->transform(), "", UiSkin::kSmallSize, {0, 0.5f}, {6, 0}, {34, 30},
-                          UiSkin::kText);
-    info.name = Label("name", row->transform(), "", UiSkin::kSmallSize, {0, 0.5f}, {48, 0}, {204, 30}, UiSkin::kText,
+    info.position = Label("position", row->transform(), "", 20, {0, 0.5f}, {6, 0}, {34, 26}, UiSkin::kText);
+    info.name = Label("name", row->transform(), "", 20, {0, 0.5f}, {46, 0}, {208, 26}, UiSkin::kText,
                       Text::Alignment::MiddleLeft);
+    // A speed-trap entry carries its speed after the name: shrink rather than run out of the row.
+    info.name->bestFit = true;
+    info.name->minSize = 12;
+    info.name->maxSize = 20;
     row->gameObject()->SetActive(false);  // switched on for each racer once they have spawned
     ui.racingUI.inRaceStandings.push_back(info);
   }
@@ -96,11 +102,13 @@ void BuildMinimap(Transform* panel, Camera* minimap) {
   }
 }
 
+// The middle of the screen, anchored to its centre so that the column keeps its order on
+// any screen shape: the info line, the wrong-way card, the drift status under them.
 void BuildMessages(RaceUI& ui, Transform* panel) {
-  ui.racingUI.raceInfo = Label("raceInfo", panel, "", UiSkin::kHeadingSize, kTop, {0, -260}, {800, 56});
-  ui.racingUI.wrongwayImage = Card("wrongwayImage", panel, kCentre, {0, 150}, {360, 70}, Color::Bytes(229, 83, 75, 220));
+  ui.racingUI.raceInfo = Label("raceInfo", panel, "", UiSkin::kHeadingSize, kCentre, {0, 78}, {800, 52});
+  ui.racingUI.wrongwayImage = Card("wrongwayImage", panel, kCentre, {0, 10}, {360, 70}, Color::Bytes(229, 83, 75, 220));
   ui.racingUI.wrongwayImage->SetEnabled(false);
-  ui.racingUI.wrongwayText = Label("wrongwayText", panel, "", UiSkin::kTitleSize, kCentre, {0, 150}, {360, 70});
+  ui.racingUI.wrongwayText = Label("wrongwayText", panel, "", UiSkin::kTitleSize, kCentre, {0, 10}, {360, 70});
   // Directly in the race panel: at the finish it is the one element left on it.
   ui.racingUI.finishedText = Label("finishedText", panel, "", 64, kCentre, {0, 60}, {1000, 90}, UiSkin::kAccent);
 }
@@ -116,7 +124,7 @@ void BuildDriftTexts(RaceUI& ui, Transform* panel) {
                                {300, 36}, UiSkin::kAccent);
   d.driftMultiplier = Label("driftMultiplier", drift->transform(), "", UiSkin::kBodySize, kTop, {150, -50}, {120, 36},
                             UiSkin::kGood);
-  d.driftStatus = Label("driftStatus", panel, "", UiSkin::kHeadingSize, kCentre, {0, 60}, {700, 50});
+  d.driftStatus = Label("driftStatus", panel, "", UiSkin::kHeadingSize, kCentre, {0, -64}, {700, 48});
   // One strip under the points: the right side of the screen belongs to the pedals.
   Image* medals = Card("DriftTargets", drift->transform(), kTop, {0, -92}, {560, 36}, kGlass, UiSkin::kSmallRadius);
   auto medal = [&](const char* name, float x, Color c) {

@@ -74,10 +74,14 @@ RacerInfoUI ResultRow(Transform* table, int i, bool header) {
   };
   RacerInfoUI r;
   r.position = cell("position", header ? "#" : "", 10, 40, Text::Alignment::MiddleCenter);
-  r.name = cell("name", header ? "RACER" : "", 60, 250, Text::Alignment::MiddleLeft);
-  r.vehicleName = cell("vehicleName", header ? "TRUCK" : "", 320, 160, Text::Alignment::MiddleLeft);
-  r.bestLapTime = cell("bestLapTime", header ? "BEST LAP" : "", 490, 150, Text::Alignment::MiddleRight);
+  r.name = cell("name", header ? "RACER" : "", 56, 280, Text::Alignment::MiddleLeft);
+  r.vehicleName = cell("vehicleName", header ? "TRUCK" : "", 342, 160, Text::Alignment::MiddleLeft);
+  r.bestLapTime = cell("bestLapTime", header ? "BEST LAP" : "", 508, 132, Text::Alignment::MiddleRight);
   r.totalTime = cell("totalTime", header ? "TIME" : "", 650, 160, Text::Alignment::MiddleRight);
+  // A speed-trap entry carries its speed after the name: shrink rather than run into the truck.
+  r.name->bestFit = true;
+  r.name->minSize = 12;
+  r.name->maxSize = size;
   return r;
 }
 
@@ -93,7 +97,7 @@ void BuildComplete(RaceUI& ui, Transform* canvas) {
                                     Text::Alignment::MiddleRight);
   ui.rewardTexts.racePosTag = Label("racePosTag", t, "", UiSkin::kBodySize, kTop, {-240, -128}, {60, 40},
                                     UiSkin::kAccent, Text::Alignment::MiddleLeft);
-  ui.Currentlvltxt = Label("Currentlvltxt", t, "", UiSkin::kSmallSize, kTop, {-290, -192}, {220, 30},
+  ui.Currentlvltxt = Label("Currentlvltxt", t, "", UiSkin::kSmallSize, kTop, {-290, -210}, {220, 30},
                            UiSkin::kTextDim);
   Image* coins = Card("RewardBox", t, kTop, {90, -160}, {300, 84}, UiSkin::kPanelLight, UiSkin::kCornerRadius);
   Label("RewardLabel", coins->transform(), "REWARD", 18, kTop, {0, -8}, {280, 24}, UiSkin::kTextDim);
@@ -172,16 +176,18 @@ void BuildNitroOffer(RaceUI& ui, Transform* canvas) {
 
 void BuildHelp(RaceUI& ui, Transform* canvas) {
   GameObject* page = nullptr;
-  Image* card = Modal("HelpPopups", canvas, {760, 460}, &page);
+  Image* card = Modal("HelpPopups", canvas, {760, 500}, &page);
   ui.HelpPopups = page;
   Banner("HelpTitle", card, "HOW TO RACE");
   Transform* t = card->transform();
   const std::vector<std::string> lines = HelpTexts();
-  for (size_t i = 0; i < lines.size() && i < 5; ++i) {
-    Label("HelpLine" + std::to_string(i + 1), t, lines[i], UiSkin::kSmallSize, kTop, {0, -120 - 44.0f * i},
-          {700, 40}, UiSkin::kText);
+  // Each hint in two lines at most, wrapped to the card.
+  for (size_t i = 0; i < lines.size() && i < 4; ++i) {
+    Text* line = Label("HelpLine" + std::to_string(i + 1), t, lines[i], UiSkin::kSmallSize, kTop,
+                       {0, -104 - 64.0f * i}, {700, 58}, UiSkin::kText);
+    line->wrap = true;
   }
-  ActionButton("HelpPopup_ContinueBtnClicked", t, "CONTINUE", kBottom, {0, 60}, {280, 68}, ui,
+  ActionButton("HelpPopup_ContinueBtnClicked", t, "CONTINUE", kBottom, {0, 40}, {280, 68}, ui,
                [](RaceUI& d) { d.HelpPopup_ContinueBtnClicked(); }, UiSkin::kGood, UiSkin::kTextOnAccent);
   page->SetActive(false);
 }

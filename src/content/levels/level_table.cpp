@@ -63,4 +63,14 @@ std::vector<LevelRow> LoadLevelTable() {
   return r.levels;
 }
 
+const LevelRow* LevelOnScene(const std::vector<LevelRow>& levels, const std::string& scene, int currentLevel) {
+  for (const LevelRow& row : levels) {
+    if (row.level == currentLevel && row.sceneName == scene) return &row;
+  }
+  for (const LevelRow& row : levels) {
+    if (row.sceneName == scene) return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace dm::content

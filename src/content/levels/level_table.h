@@ -40,4 +40,8 @@ LevelTableResult ParseLevelTable(const std::string& jsonText, const std::string&
 // assets/levels.json; broken rows are left out with an error line. Nothing throws.
 std::vector<LevelRow> LoadLevelTable();
 
+// The row a race on SCENE runs as: level CURRENTLEVEL when it is on that scene, else the
+// scene's first level; null when no level races there.
+const LevelRow* LevelOnScene(const std::vector<LevelRow>& levels, const std::string& scene, int currentLevel);
+
 }  // namespace dm::content

@@ -24,6 +24,28 @@ constexpr Color kDim = UiSkin::kTextDim;
 const Color kCard = Color::Bytes(30, 35, 46, 228);
 constexpr Vector2 kRight{1, 0.5f};
 
+// A dark plate behind the page title, as wide as the title: a white title over the
+// showroom's lit wall poles is hard to read. Hidden while the title is empty (main page).
+class TitlePlate : public Component {
+ public:
+  static constexpr float kMargin = 16;  // layout units either side of the letters
+  Ref<Text> title;
+
+  void LateUpdate() override {
+    auto* plate = GetComponent<Image>();
+    if (!plate || !title) return;
+    const bool shown = !title->text().empty();
+    plate->SetEnabled(shown);
+    if (!shown || title->text() == sized_) return;
+    sized_ = title->text();
+    RectTransform* rect = GetComponent<RectTransform>();
+    rect->SetSizeDelta({title->preferredWidth() + 2 * kMargin, rect->sizeDelta().y});
+  }
+
+ private:
+  std::string sized_;  // the title the plate was last sized to
+};
+
 // A row of choice buttons: a swatch (or a name) with its price label under it.
 template <class Item>
 void ChoiceRow(const std::string& title, const std::string& op, Transform* parent, float y, std::vector<Item>& items,
@@ -121,7 +143,11 @@ void BuildSharedWidgets(MenuManager& menu, Transform* canvas) {
                             [](MenuManager& m) { m.NextArrow(); }, Color::Bytes(20, 24, 32, 200), UiSkin::kAccent, 54);
 
   // The title bar: the page's name, the balance and the settings button, over every page.
+  Image* plate = Card("menuStatePlate", canvas, {0, 1}, {30 - TitlePlate::kMargin, -18}, {0, 60},
+                      Color::Bytes(20, 24, 32, 200));
+  plate->raycastTarget = false;
   menu.menuState = Label("menuState", canvas, "", 40, {0, 1}, {30, -18}, {640, 60});
+  plate->gameObject()->AddComponent<TitlePlate>()->title = menu.menuState;
   menu.playerCurrency = CoinChip("CoinChip", "playerCurrency", canvas, {1, 1}, {-118, -20}, 240);
   OpButton("Settings", canvas, "\xE2\x9A\x99", {1, 1}, {-30, -18}, {72, 64}, &menu, [](MenuManager& m) { m.Settings(); },
            Color::Bytes(20, 24, 32, 220), UiSkin::kText, 38);

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_skin.h"
 #include "vehicle/mobile_control_manager.h"
 #include "vehicle/steering_wheel.h"
 #include "vehicle/ui_button.h"
@@ -17,26 +18,46 @@ namespace {
 
 // Under the race display's canvases, over the 3D view.
 constexpr int kControlsOrder = 5;
-const Color kPad = Color::Bytes(255, 255, 255, 70);
-const Color kPadText = Color::Bytes(255, 255, 255, 220);
+// A light face on a dark backing that shows round it as a rim: the pads read on snow and
+// sand as well as on tarmac.
+const Color kPad = Color::Bytes(255, 255, 255, 60);
+const Color kPadBacking = Color::Bytes(12, 16, 24, 120);
+const Color kPadText = Color::Bytes(255, 255, 255, 235);
+constexpr float kRim = 3;
 
 using Action = UIButton::ButtonAction;
 
-// A hold pad at ANCHOR of the screen (layout units from it).
+Image* Backing(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size, float radius) {
+  Image* backing = UiBuilder::CreatePanel(name, parent, kPadBacking, radius);
+  backing->GetComponent<RectTransform>()->Place(anchor, position, size);
+  return backing;
+}
+
+Image* Face(Transform* backing, float radius) {
+  Image* face = UiBuilder::CreatePanel("Face", backing, kPad, radius - kRim);
+  face->raycastTarget = false;
+  face->GetComponent<RectTransform>()->Stretch(kRim, kRim, kRim, kRim);
+  return face;
+}
+
+// A hold pad at ANCHOR of the screen (layout units from it); the backing takes the finger.
 UIButton* Pad(Transform* parent, const std::string& name, const std::string& label, Action action, Vector2 anchor,
               Vector2 position, Vector2 size) {
-  Image* image = UiBuilder::CreatePanel(name, parent, kPad, size.y * 0.25f);
-  image->GetComponent<RectTransform>()->Place(anchor, position, size);
-  UiBuilder::CreateText("Label", image->transform(), label, 26, Text::Alignment::MiddleCenter, kPadText);
-  auto* pad = image->gameObject()->AddComponent<UIButton>();
+  Image* backing = Backing(name, parent, anchor, position, size, size.y * 0.25f);
+  Face(backing->transform(), size.y * 0.25f);
+  UiBuilder::CreateText("Label", backing->transform(), label, 26, Text::Alignment::MiddleCenter, kPadText);
+  auto* pad = backing->gameObject()->AddComponent<UIButton>();
   pad->buttonAction = action;
   return pad;
 }
 
-// A click button that the control panel connects by its action.
+// A click button that the control panel connects by its action, on a backing of its own.
 void ClickButton(Transform* parent, const std::string& name, const std::string& label, Action action, Vector2 position) {
-  Button* button = UiBuilder::CreateButton(name, parent, label, kPad, kPadText);
-  button->GetComponent<RectTransform>()->Place({0.5f, 1}, position, {110, 56});
+  const Vector2 size{110, 56};
+  Image* backing = Backing(name + "Backing", parent, {0.5f, 1}, position, size, UiSkin::kCornerRadius);
+  backing->raycastTarget = false;
+  Button* button = UiBuilder::CreateButton(name, backing->transform(), label, kPad, kPadText);
+  button->GetComponent<RectTransform>()->Stretch(kRim, kRim, kRim, kRim);
   button->gameObject()->AddComponent<UIButton>()->buttonAction = action;
 }
 
@@ -71,8 +92,8 @@ void BuildRaceControls() {
   PedalPads(tilt->transform(), "2");
 
   GameObject* steer = Panel(t, "SteerPanel");
-  Image* wheel = UiBuilder::CreatePanel("SteeringWheel", steer->transform(), kPad, 110);
-  wheel->GetComponent<RectTransform>()->Place({0, 0}, {40, 20}, {260, 260});
+  Image* wheel = Backing("SteeringWheel", steer->transform(), {0, 0}, {40, 20}, {260, 260}, 110);
+  Face(wheel->transform(), 110);
   UiBuilder::CreateText("Label", wheel->transform(), "| WHEEL |", 24, Text::Alignment::MiddleCenter, kPadText);
   auto* steeringWheel = steer->AddComponent<SteeringWheel>();
   steeringWheel->UI_Element = wheel->gameObject();

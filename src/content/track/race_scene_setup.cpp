@@ -106,17 +106,6 @@ AudioSource* JingleSource(const std::string& name, Transform* parent, const std:
   return source;
 }
 
-// The row of the level being raced when it is on this scene, else this scene's first level.
-const LevelRow* SceneLevel(const std::vector<LevelRow>& levels, const std::string& scene) {
-  for (const LevelRow& row : levels) {
-    if (row.level == MenuManager::CurrentLevel && row.sceneName == scene) return &row;
-  }
-  for (const LevelRow& row : levels) {
-    if (row.sceneName == scene) return &row;
-  }
-  return nullptr;
-}
-
 // Ahead of the pole and to one side, looking back down the grid to the level's last slot,
 // short of the start gantry so that nothing stands between it and the trucks.
 Camera* GridCamera(const TrackScene& scene, int racers) {
@@ -140,7 +129,7 @@ void FillRaceScene(const TrackScene& scene) {
   scene.root->SetActive(false);
 
   std::vector<LevelRow> levels = LoadLevelTable();
-  const LevelRow* row = SceneLevel(levels, scene.name);
+  const LevelRow* row = LevelOnScene(levels, scene.name, MenuManager::CurrentLevel);
   std::vector<TruckSettings> trucks = LoadTruckTable();
 
   GameObject* templates = GameObject::Create("VehicleTemplates");
