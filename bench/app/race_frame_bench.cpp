@@ -2,13 +2,9 @@
 // display at 1280x720 on SDL's offscreen driver (Mesa's software renderer). Two runs differ only
 // in the race frames they draw, so start-up, loading and the countdown cancel out of the figure.
 // `--frames N` (default 600) and `--dustmark PATH` change the run; the last run's picture is kept.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,46 +13,21 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "child_run.h"
 
 namespace {
 
 constexpr int kShortFrames = 60;
 
 // Runs ARGS without a display on the offscreen driver, output to LOG; its wall seconds, or -1.
-double RunChild(const std::vector<std::string>& args, const std::string& log) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<std::string> envStore;
-  for (char** e = environ; *e; ++e) {
-    if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0 &&
-        std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
-      envStore.emplace_back(*e);
-  }
-  envStore.emplace_back("SDL_VIDEODRIVER=offscreen");
-  std::vector<char*> envp;
-  for (std::string& e : envStore) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  const auto t0 = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    std::fprintf(stderr, "could not start %s: %s\n", argv[0], std::strerror(rc));
-    return -1;
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+double RunOffscreen(const std::vector<std::string>& args, const std::string& log) {
+  const dm::bench::ChildResult r = dm::bench::RunChild(args, {.output = log, .offscreen = true, .withoutDisplay = true});
+  if (!r.started) return -1;
+  if (!r.succeeded) {
     std::fprintf(stderr, "the run failed; see %s\n", log.c_str());
     return -1;
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return r.wallSeconds;
 }
 
 void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
@@ -95,12 +66,12 @@ int main(int argc, char** argv) {
   Write(dir / "seed.scenario", "set-pref int Opponents 7\nset-pref string IsGotWelcomeGift true\n");
   Write(dir / "short.scenario", RaceScenario(kShortFrames, false));
   Write(dir / "long.scenario", RaceScenario(kShortFrames + frames, true));
-  const double seeded = RunChild({dustmark, "--headless", "--data-dir", profile, "--set", "scenario_test_scene=true",
+  const double seeded = RunOffscreen({dustmark, "--headless", "--data-dir", profile, "--set", "scenario_test_scene=true",
                                   "--scenario", (dir / "seed.scenario").string()},
                                  (dir / "seed.log").string());
   if (seeded < 0) return 1;
   auto race = [&](const char* name) {
-    return RunChild({dustmark, "--data-dir", profile, "--seed", "1", "--scene", "DustBowl", "--scenario",
+    return RunOffscreen({dustmark, "--data-dir", profile, "--seed", "1", "--scene", "DustBowl", "--scenario",
                      (dir / (std::string(name) + ".scenario")).string()},
                     (dir / (std::string(name) + ".log")).string());
   };

@@ -2,10 +2,7 @@
 // --laps 2 --autopilot`), each process pinned to one core, as simulated race seconds per wall
 // second read off the race report. The closing line is the figure for 8 trucks.
 // `--level N` picks the level (default 1), `--laps N` the laps, `--dustmark PATH` the executable.
-#include <fcntl.h>
 #include <sched.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-extern char** environ;
+#include "child_run.h"
 
 namespace {
 
@@ -34,23 +31,10 @@ Speed Race(const std::string& exe, int level, int racers, int laps, const std::f
   std::vector<std::string> args = {exe, "--headless", "--race", std::to_string(level), "--racers", std::to_string(racers),
                                    "--laps", std::to_string(laps), "--autopilot", "--seed", "1",
                                    "--data-dir", (dir / "profile").string(), "--report", report, "--log-file", log};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const dm::bench::ChildResult run = dm::bench::RunChild(args);  // its log is the --log-file
   Speed s;
-  if (rc != 0) {
-    std::fprintf(stderr, "could not start %s: %s\n", argv[0], std::strerror(rc));
-    return s;
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (!run.started) return s;
+  if (!run.succeeded) {
     std::fprintf(stderr, "the race of %d trucks failed; see %s\n", racers, log.c_str());
     return s;
   }

@@ -39,68 +39,54 @@ void Net2Ads::Initialize(const std::function<void()>& onComplete) {
 
 bool Net2Ads::initialized() { return net2Initialized; }
 
-// ---- interstitial ----
+// ---- interstitial and rewarded ----
+
+void Net2FullScreenAd::LoadAd() {
+  if (loading_ || loaded_) return;
+  loading_ = true;
+  FinishLoadLater(shared_from_this());
+}
+
+void Net2FullScreenAd::FinishLoad(bool failed) {
+  loading_ = false;
+  loaded_ = !failed;
+  if (failed) {
+    Notify(OnAdFailedToLoad, std::string(kNoFill));
+  } else {
+    Notify(OnAdLoaded);
+  }
+}
+
+void Net2FullScreenAd::Opened() {
+  loaded_ = false;
+  Notify(OnAdOpening);
+}
 
 std::shared_ptr<Net2InterstitialAd> Net2InterstitialAd::Create(std::string unitId) {
   return std::make_shared<Net2InterstitialAd>(std::move(unitId));
 }
 
-void Net2InterstitialAd::LoadAd() {
-  if (loading_ || loaded_) return;
-  loading_ = true;
-  FinishLoadLater(shared_from_this());
-}
-
-void Net2InterstitialAd::FinishLoad(bool failed) {
-  loading_ = false;
-  loaded_ = !failed;
-  if (failed) {
-    Notify(OnAdFailedToLoad, std::string(kNoFill));
-  } else {
-    Notify(OnAdLoaded);
-  }
-}
-
 void Net2InterstitialAd::Show() {
-  if (!loaded_) return;
-  std::weak_ptr<Net2InterstitialAd> weak = shared_from_this();
+  if (!IsLoaded()) return;
+  std::weak_ptr<Net2FullScreenAd> weak = shared_from_this();
   if (!AdOverlay::Get().Show(AdOverlay::Format::Interstitial, "Network 2", [weak](AdOverlay::Outcome) {
         if (auto a = weak.lock()) Notify(a->OnAdClosed);
       })) {
     return;
   }
-  loaded_ = false;  // an interstitial shows once
-  Notify(OnAdOpening);
+  Opened();  // an interstitial shows once
 }
-
-// ---- rewarded ----
 
 std::shared_ptr<Net2RewardedAd> Net2RewardedAd::Create(std::string unitId) {
   return std::make_shared<Net2RewardedAd>(std::move(unitId));
 }
 
-void Net2RewardedAd::LoadAd() {
-  if (loading_ || loaded_) return;
-  loading_ = true;
-  FinishLoadLater(shared_from_this());
-}
-
-void Net2RewardedAd::FinishLoad(bool failed) {
-  loading_ = false;
-  loaded_ = !failed;
-  if (failed) {
-    Notify(OnAdFailedToLoad, std::string(kNoFill));
-  } else {
-    Notify(OnAdLoaded);
-  }
-}
-
 void Net2RewardedAd::Show() {
-  if (!loaded_) {
+  if (!IsLoaded()) {
     Notify(OnAdFailedToShow, std::string("The rewarded ad is not loaded"));
     return;
   }
-  std::weak_ptr<Net2RewardedAd> weak = shared_from_this();
+  std::weak_ptr<Net2RewardedAd> weak = std::static_pointer_cast<Net2RewardedAd>(shared_from_this());
   if (!AdOverlay::Get().Show(AdOverlay::Format::RewardedVideo, "Network 2", [weak](AdOverlay::Outcome outcome) {
         auto a = weak.lock();
         if (!a) return;
@@ -111,8 +97,7 @@ void Net2RewardedAd::Show() {
     Notify(OnAdFailedToShow, std::string("Another advertisement is showing"));
     return;
   }
-  loaded_ = false;
-  Notify(OnAdOpening);
+  Opened();
 }
 
 // ---- banner ----

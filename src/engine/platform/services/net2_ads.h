@@ -18,11 +18,12 @@ class Net2Ads {
   static bool initialized();
 };
 
-// One interstitial: load it, then show it once.
-class Net2InterstitialAd : public std::enable_shared_from_this<Net2InterstitialAd> {
+// What an interstitial and a rewarded ad share: one load at a time, ended by the
+// simulation, and the notices of the load, the opening and the close.
+class Net2FullScreenAd : public std::enable_shared_from_this<Net2FullScreenAd> {
  public:
-  explicit Net2InterstitialAd(std::string unitId) : unitId_(std::move(unitId)) {}
-  static std::shared_ptr<Net2InterstitialAd> Create(std::string unitId);
+  explicit Net2FullScreenAd(std::string unitId) : unitId_(std::move(unitId)) {}
+  virtual ~Net2FullScreenAd() = default;
 
   std::function<void()> OnAdLoaded;
   std::function<void(const std::string&)> OnAdFailedToLoad;
@@ -31,10 +32,13 @@ class Net2InterstitialAd : public std::enable_shared_from_this<Net2InterstitialA
 
   void LoadAd();
   bool IsLoaded() const { return loaded_; }
-  void Show();
   const std::string& unitId() const { return unitId_; }
   // The simulation ends a load here.
   void FinishLoad(bool failed);
+
+ protected:
+  // The overlay took the ad: it is used up until loaded again.
+  void Opened();
 
  private:
   std::string unitId_;
@@ -42,29 +46,25 @@ class Net2InterstitialAd : public std::enable_shared_from_this<Net2InterstitialA
   bool loaded_ = false;
 };
 
-// A rewarded ad: loaded again after every show.
-class Net2RewardedAd : public std::enable_shared_from_this<Net2RewardedAd> {
+// One interstitial: load it, then show it once.
+class Net2InterstitialAd : public Net2FullScreenAd {
  public:
-  explicit Net2RewardedAd(std::string unitId) : unitId_(std::move(unitId)) {}
+  using Net2FullScreenAd::Net2FullScreenAd;
+  static std::shared_ptr<Net2InterstitialAd> Create(std::string unitId);
+
+  void Show();
+};
+
+// A rewarded ad: loaded again after every show.
+class Net2RewardedAd : public Net2FullScreenAd {
+ public:
+  using Net2FullScreenAd::Net2FullScreenAd;
   static std::shared_ptr<Net2RewardedAd> Create(std::string unitId);
 
-  std::function<void()> OnAdLoaded;
-  std::function<void(const std::string&)> OnAdFailedToLoad;
-  std::function<void()> OnAdOpening;
   std::function<void(const std::string&)> OnAdFailedToShow;
-  std::function<void()> OnAdClosed;
   std::function<void()> OnUserEarnedReward;
 
-  void LoadAd();
-  bool IsLoaded() const { return loaded_; }
   void Show();
-  // The simulation ends a load here.
-  void FinishLoad(bool failed);
-
- private:
-  std::string unitId_;
-  bool loading_ = false;
-  bool loaded_ = false;
 };
 
 // A banner at a screen position; it shows once loaded, until hidden or destroyed.
