@@ -139,8 +139,7 @@ int main(int argc, char** argv) {
     if (options.seed == 0) options.seed = replay.race.seed;
   }
 
-  bool window = WantsWindow(options);
-  dm::Application::SetHeadless(!window);
+  bool window = WantsWindow(options);  // the engine is told below (EngineConfig::headless)
   // A headless race takes one frame per physics step: nothing is drawn, so frames between
   // the steps would only cost time.
   if (options.frameTime <= 0 && (options.raceLevel > 0 || (!options.replay.empty() && !window))) options.frameTime = 0.02;

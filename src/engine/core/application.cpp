@@ -17,18 +17,15 @@ extern char** environ;
 
 namespace dm {
 namespace {
-struct AppState {
-  bool quit = false;
+// One run's device state, kept by the running engine; headless starts as the engine was told.
+struct AppState final : EngineSystem {
   bool neverSleep = false;
-  bool headless = true;
+  bool headless = Engine::Get().config().headless;
   int quality = 2;
   int graphicsMemory = -1;
   std::vector<std::string> opened;
 };
-AppState& A() {
-  static AppState a;
-  return a;
-}
+AppState& A() { return Engine::Get().System<AppState>(); }
 
 bool SpawnOpener(const std::string& url) {
   // argv is passed straight to the program: no shell sees the link.
@@ -46,12 +43,9 @@ bool SpawnOpener(const std::string& url) {
 }
 }  // namespace
 
-void Application::Quit() {
-  A().quit = true;
-  if (Engine::Running()) Engine::Get().RequestQuit();
-}
+void Application::Quit() { Engine::Get().RequestQuit(); }
 
-bool Application::quitRequested() { return A().quit; }
+bool Application::quitRequested() { return Engine::Get().quitRequested(); }
 
 bool Application::IsOpenableUrl(const std::string& url) {
   std::string scheme = UrlScheme(url);

@@ -30,6 +30,7 @@ class Application {
   static bool screenNeverSleeps();
 
   static bool isMobilePlatform() { return false; }
+  // As EngineConfig::headless says, until a window run falls back to headless.
   static bool isHeadless();
   static void SetHeadless(bool headless);
 };

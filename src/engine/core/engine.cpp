@@ -28,7 +28,6 @@ Engine& Engine::Init(const EngineConfig& config) {
   current_->System<GameClock>();
   current_->System<EngineSettings>().store = std::move(current_->config_.settings);
   current_->config_.settings.Clear();
-  SceneManager::ResetRuntime();
   Random::InitState(config.seed);
   return *current_;
 }

@@ -1,4 +1,4 @@
-// Scene registry and end-of-frame loading.
+// Scene registry (the process's) and end-of-frame loading (the running engine's).
 #include "engine/core/scene_manager.h"
 
 #include <algorithm>
@@ -15,8 +15,17 @@ struct Entry {
   SceneManager::Builder builder;
 };
 
-struct State {
-  std::vector<Entry> scenes;
+// The builders are the program's, registered once at start-up: they outlive every engine.
+std::vector<Entry>& Scenes() {
+  static std::vector<Entry> scenes;
+  return scenes;
+}
+
+}  // namespace
+
+// What one engine has loaded and is about to load, and who hears of it.
+class SceneRuntime final : public EngineSystem {
+ public:
   Scene active;
   int pendingIndex = -1;
   std::shared_ptr<AsyncOperation> pendingOp;
@@ -25,10 +34,9 @@ struct State {
   int nextListener = 1;
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+namespace {
+
+SceneRuntime& S() { return Engine::Get().System<SceneRuntime>(); }
 
 // Apart from State: registrations and fresh engines do not forget them.
 std::vector<void (*)()>& SettingsResets() {
@@ -37,14 +45,14 @@ std::vector<void (*)()>& SettingsResets() {
 }
 
 const Entry* FindByName(const std::string& name) {
-  for (const Entry& e : S().scenes) {
+  for (const Entry& e : Scenes()) {
     if (e.name == name) return &e;
   }
   return nullptr;
 }
 
 const Entry* FindByIndex(int index) {
-  for (const Entry& e : S().scenes) {
+  for (const Entry& e : Scenes()) {
     if (e.buildIndex == index) return &e;
   }
   return nullptr;
@@ -54,7 +62,7 @@ const Entry* FindByIndex(int index) {
 constexpr int kAsyncFrames = 4;
 
 std::shared_ptr<AsyncOperation> Queue(const Entry* e, bool async) {
-  State& s = S();
+  SceneRuntime& s = S();
   if (s.pendingOp && !s.pendingOp->isDone) s.pendingOp->isDone = true;  // superseded
   s.pendingIndex = e->buildIndex;
   s.pendingOp = std::make_shared<AsyncOperation>();
@@ -64,19 +72,17 @@ std::shared_ptr<AsyncOperation> Queue(const Entry* e, bool async) {
 }  // namespace
 
 void SceneManager::Register(const std::string& name, int buildIndex, Builder builder) {
-  State& s = S();
+  std::vector<Entry>& scenes = Scenes();
   if (buildIndex < 0) {
     buildIndex = 0;
-    for (const Entry& e : s.scenes) buildIndex = std::max(buildIndex, e.buildIndex + 1);
+    for (const Entry& e : scenes) buildIndex = std::max(buildIndex, e.buildIndex + 1);
   }
-  s.scenes.erase(std::remove_if(s.scenes.begin(), s.scenes.end(),
-                                [&](const Entry& e) { return e.name == name || e.buildIndex == buildIndex; }),
-                 s.scenes.end());
-  s.scenes.push_back({name, buildIndex, std::move(builder)});
+  std::erase_if(scenes, [&](const Entry& e) { return e.name == name || e.buildIndex == buildIndex; });
+  scenes.push_back({name, buildIndex, std::move(builder)});
 }
 
-void SceneManager::ClearRegistrations() { S().scenes.clear(); }
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(S().scenes.size()); }
+void SceneManager::ClearRegistrations() { Scenes().clear(); }
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Scenes().size()); }
 
 Scene SceneManager::GetSceneByName(const std::string& name) {
   const Entry* e = FindByName(name);
@@ -139,10 +145,15 @@ int SceneManager::AddSceneLoadedListener(LoadedListener listener) {
   return id;
 }
 
-void SceneManager::RemoveSceneLoadedListener(int id) { S().listeners.erase(id); }
+void SceneManager::RemoveSceneLoadedListener(int id) {
+  // Safe after Shutdown: the listeners went with that engine.
+  if (SceneRuntime* s = Engine::Current<SceneRuntime>()) s->listeners.erase(id);
+}
 
 bool SceneManager::ProcessPendingLoad() {
-  State& s = S();
+  SceneRuntime* running = Engine::Current<SceneRuntime>();
+  if (!running) return false;  // nothing was ever asked of this engine
+  SceneRuntime& s = *running;
   if (s.pendingIndex < 0) return false;
   if (s.asyncFramesLeft > 0) {
     --s.asyncFramesLeft;
@@ -176,14 +187,6 @@ bool SceneManager::ProcessPendingLoad() {
     if (l) l(scene);
   }
   return true;
-}
-
-void SceneManager::ResetRuntime() {
-  State& s = S();
-  s.active = {};
-  s.pendingIndex = -1;
-  s.pendingOp.reset();
-  s.listeners.clear();
 }
 
 }  // namespace dm

@@ -1,6 +1,7 @@
 // Scenes registered by name and build index, each with a builder that makes its objects.
 // Loads happen at the end of the frame; an asynchronous load reports progress over a few
-// frames first, so a loading bar can be seen moving.
+// frames first, so a loading bar can be seen moving. The registry is the program's and
+// outlives engines; the active scene, pending load and listeners are the running engine's.
 #pragma once
 
 #include <functional>
@@ -57,8 +58,6 @@ class SceneManager {
 
   // Engine: runs a due load now (end of frame); true when a scene was loaded.
   static bool ProcessPendingLoad();
-  // Engine: forgets the active scene and pending loads (a fresh engine).
-  static void ResetRuntime();
 };
 
 }  // namespace dm

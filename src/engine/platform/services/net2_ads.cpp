@@ -8,8 +8,13 @@
 
 namespace dm {
 namespace {
-bool childDirected = false;
-bool net2Initialized = false;
+// The network's switches belong to the running engine: a new run starts uninitialised.
+struct Net2State final : EngineSystem {
+  bool childDirected = false;
+  bool initialized = false;
+};
+Net2State& S() { return Engine::Get().System<Net2State>(); }
+
 constexpr const char* kNoFill = "No fill (the network had no advertisement to give)";
 
 template <class F, class... Args>
@@ -29,15 +34,15 @@ void FinishLoadLater(const std::shared_ptr<Ad>& ad) {
 }
 }  // namespace
 
-void Net2Ads::SetTagForChildDirectedTreatment(bool on) { childDirected = on; }
-bool Net2Ads::tagForChildDirectedTreatment() { return childDirected; }
+void Net2Ads::SetTagForChildDirectedTreatment(bool on) { S().childDirected = on; }
+bool Net2Ads::tagForChildDirectedTreatment() { return S().childDirected; }
 
 void Net2Ads::Initialize(const std::function<void()>& onComplete) {
-  net2Initialized = true;
+  S().initialized = true;
   if (onComplete) AdSimulation::Get().After(0, onComplete);
 }
 
-bool Net2Ads::initialized() { return net2Initialized; }
+bool Net2Ads::initialized() { return S().initialized; }
 
 // ---- interstitial and rewarded ----
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <map>
 
+#include "engine/core/engine.h"
 #include "engine/platform/services/ad_overlay.h"
 #include "engine/platform/services/ad_simulation.h"
 
@@ -15,7 +16,8 @@ struct Placement {
   bool loading = false;
   bool loaded = false;
 };
-struct Net3State {
+// The network's state is the running engine's: a new run starts with no listener.
+struct Net3State final : EngineSystem {
   Net3Listener* listener = nullptr;
   bool initialized = false;
   bool testMode = false;
@@ -23,10 +25,7 @@ struct Net3State {
   Net3Ads::BannerPosition banner = Net3Ads::BannerPosition::BottomCenter;
   std::map<std::string, Placement> placements;
 };
-Net3State& S() {
-  static Net3State s;
-  return s;
-}
+Net3State& S() { return Engine::Get().System<Net3State>(); }
 
 // Runs FN with the listener later, unless the network was reset in between.
 template <class F>
@@ -151,10 +150,11 @@ void Net3Ads::SetBannerPosition(BannerPosition position) { S().banner = position
 Net3Ads::BannerPosition Net3Ads::bannerPosition() { return S().banner; }
 
 void Net3Ads::Reset() {
-  Net3State& s = S();
-  const int generation = s.generation + 1;
-  s = Net3State{};
-  s.generation = generation;
+  Net3State* s = Engine::Current<Net3State>();
+  if (!s) return;  // nothing to forget
+  const int generation = s->generation + 1;
+  *s = Net3State{};
+  s->generation = generation;
 }
 
 }  // namespace dm

@@ -3,21 +3,20 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/services/platform_views.h"
 
 namespace dm {
 namespace {
-struct BridgeState {
+// The bridge's state is the running engine's: a new run starts with no receiver or toast.
+struct BridgeState final : EngineSystem {
   PluginBridge::Receiver receiver;
   std::string toast, clipboard, exitLink, moreGamesLink;
   bool toastReady = false;
   std::vector<std::string> calls;
 };
-BridgeState& B() {
-  static BridgeState b;
-  return b;
-}
+BridgeState& B() { return Engine::Get().System<BridgeState>(); }
 
 std::string Arg(const std::vector<std::string>& args, size_t i) { return i < args.size() ? args[i] : std::string(); }
 
@@ -82,6 +81,8 @@ const std::string& PluginBridge::lastToast() { return B().toast; }
 const std::string& PluginBridge::clipboard() { return B().clipboard; }
 bool PluginBridge::webViewShowing() { return PlatformViews::instance && PlatformViews::instance->exitViewShowing(); }
 const std::vector<std::string>& PluginBridge::calls() { return B().calls; }
-void PluginBridge::Reset() { B() = BridgeState{}; }
+void PluginBridge::Reset() {
+  if (BridgeState* b = Engine::Current<BridgeState>()) *b = BridgeState{};
+}
 
 }  // namespace dm
