@@ -23,6 +23,7 @@
 #include "race/race_display.h"
 #include "line_follower.h"
 #include "race/data_loader.h"
+#include "race/drift_handling.h"
 #include "race/drift_point_controller.h"
 #include "race/ghost_vehicle.h"
 #include "race/opponent_control.h"
@@ -142,6 +143,8 @@ TEST_P(RaceSessionTest, PlayerFinishesFirstAndWinsTheNewestLevel) {
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->racerDetails.racerName, "You");
   EXPECT_EQ(player->gameObject()->name().find("(Clone)"), std::string::npos);
+  EXPECT_EQ(player->GetComponent<DriftHandling>() != nullptr, c.kind == RaceType::Drift)
+      << "only a drift race changes how the player's truck slides";
   if (c.kind == RaceType::Drift) player->GetComponent<DriftPointController>()->totalDriftPoints = 12000;
 
   Run(c.seconds);
