@@ -39,6 +39,9 @@ constexpr float kRespawnJump = 5.0f;       // m in one frame: the racer was put 
 constexpr double kCapBase = 120, kCapPerLap = 180;  // game seconds a race may take at most
 constexpr long kFrozenFrames = 600;        // frames without game time before giving up
 constexpr long kRacerSearchFrames = 30;
+constexpr double kPassHold = 1.0;          // s a place must be held to count as a pass
+constexpr float kAlongsideAhead = 3.0f;    // m along the heading: overlapping trucks
+constexpr float kAlongsideSide = 5.0f;     // m across it: close enough to touch mirrors
 
 const char* RaceStateName(RaceState s) {
   switch (s) {
@@ -64,7 +67,47 @@ struct Watch {
   bool sliding = false;
   float bestProgress = -1e9f;
   double noProgress = 0;
+  int heldRank = 0, pendingRank = 0;  // the place last counted, and one waiting to hold
+  double pendingFor = 0;
 };
+
+// The field as a pack: passes that hold, and time spent with another truck alongside.
+struct PackWatch {
+  int passes = 0;
+  double sideBySide = 0;
+};
+
+void ObservePack(PackWatch& pack, std::map<std::int64_t, Watch>& watches, float dt) {
+  std::vector<const Statistics*> running;
+  for (auto& [id, w] : watches) {
+    const Statistics* s = w.stats.Get();
+    if (!s || s->finishedRace || s->knockedOut || !s->gameObject()->activeInHierarchy()) continue;
+    running.push_back(s);
+    if (s->rank <= 0) continue;
+    if (w.heldRank == 0) w.heldRank = s->rank;
+    if (s->rank != w.pendingRank) {
+      w.pendingRank = s->rank;
+      w.pendingFor = 0;
+    }
+    w.pendingFor += dt;
+    if (w.pendingFor >= kPassHold && w.pendingRank != w.heldRank) {
+      if (w.pendingRank < w.heldRank) pack.passes += w.heldRank - w.pendingRank;
+      w.heldRank = w.pendingRank;
+    }
+  }
+  for (const Statistics* s : running) {
+    const Transform* self = s->transform();
+    for (const Statistics* other : running) {
+      if (other == s) continue;
+      const Vector3 local = self->InverseTransformPoint(other->transform()->position());
+      if (std::fabs(local.z) < kAlongsideAhead && std::fabs(local.x) < kAlongsideSide) {
+        pack.sideBySide += dt;
+        break;
+      }
+    }
+  }
+}
+
 
 bool IsGhost(const Statistics* s, const RaceManager* director) {
   return director && director->activeGhostCar && s->gameObject() == director->activeGhostCar.Get();
@@ -216,6 +259,7 @@ RaceResult RunRace(const RaceRequest& request) {
   const double cap = request.seconds >= 0 ? request.seconds : kCapBase + kCapPerLap * laps;
   std::map<std::int64_t, Watch> watches;
   std::vector<Ref<Statistics>> racers;
+  PackWatch pack;
   bool inScene = false;
   double sceneStart = 0;
   long frame = 0, frozen = 0;
@@ -244,6 +288,7 @@ RaceResult RunRace(const RaceRequest& request) {
       }
     }
     Observe(watches, racers, director, frame, static_cast<float>(dt));
+    if (director->raceStarted) ObservePack(pack, watches, static_cast<float>(dt));
     const double elapsed = Time::timeAsDouble() - sceneStart;
     if (elapsed + dt * 0.5 >= cap) {
       if (request.seconds < 0) Log::Warning(Str("Headless race stopped after ", cap, " s of game time without an end."));
@@ -268,6 +313,15 @@ RaceResult RunRace(const RaceRequest& request) {
   result.simulatedSeconds = inScene ? Time::timeAsDouble() - sceneStart : 0;
   result.racers = Standings(watches);
   replay.Finish(result);
+  result.passes = pack.passes;
+  result.sideBySideSeconds = pack.sideBySide;
+  double first = -1, last = -1;
+  for (const RacerResult& r : result.racers) {
+    if (r.status != "finished") continue;
+    first = first < 0 ? r.totalTime : std::min(first, r.totalTime);
+    last = std::max(last, r.totalTime);
+  }
+  result.finishSpread = first < 0 ? 0 : last - first;
   result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return result;
 }

@@ -47,6 +47,12 @@ struct RaceResult {
   unsigned seed = 0;
   double simulatedSeconds = 0, wallSeconds = 0;
   std::vector<RacerResult> racers;  // in finishing order
+  // How the field raced, for tuning the drivers: places gained that held for a second,
+  // seconds a racer spent with another alongside (summed over racers), and the time from
+  // the first to the last finisher.
+  int passes = 0;
+  double sideBySideSeconds = 0;
+  double finishSpread = 0;
 };
 
 // Runs the race on the running engine (the preference store open, the scenes registered).

@@ -28,8 +28,16 @@ std::optional<std::string> AutopilotSwitch::Switch(bool on) {
   }
   if (!player->GetComponent<PlayerControl>()) return std::string("autopilot: the player's truck has no controls to hand over");
   player->AIMode();
-  // The player's truck races at the level's difficulty (Custom keeps the driver's own).
-  if (auto* ai = player->GetComponent<OpponentControl>()) ai->SetDifficulty(director->aiDifficulty);
+  // The computer stands in for the player, not for an opponent: it drives as well as it
+  // can, whatever the level's difficulty (a Custom race keeps the driver's own values).
+  if (auto* ai = player->GetComponent<OpponentControl>()) {
+    if (director->aiDifficulty == AiDifficulty::Custom) {
+      ai->SetDifficulty(AiDifficulty::Custom);
+    } else {
+      ai->SetDifficulty(AiDifficulty::Hard);
+      ai->pace = 1.0f;
+    }
+  }
   Log::Info("Autopilot on: the computer drives the player's truck.");
   return std::nullopt;
 }

@@ -121,6 +121,10 @@ class Car_Controller : public Component, public VehicleInput {
   void ApplyDownforce();
   void StabilizerBars();
   Vector3 CalculateVelocityDirection() const;
+  // Front steer angle allowed at SPEED in the display unit (degrees).
+  float SteerLockAt(float speed) const;
+  // Yaw torque of the turning assist at full steer and throttle (N·m).
+  float TurnAssistTorque() const;
 
   void Brake();
   void SteerHelper();

@@ -1,5 +1,6 @@
 // Car_Controller, the physics step: drive, brake, steering help, traction, slipstream, nitro,
 // speed limiter, down-force, anti-roll bars with the turning assist, and the velocity direction.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
@@ -31,8 +32,10 @@ constexpr float kSteerHelperMaxJump = 10;      // degrees of heading change a st
 constexpr float kSlipstreamMinSpeed = 40;      // display speed
 constexpr float kNitroBlurAmount = 0.55f;
 constexpr float kNitroSoundPitch = 1.5f;
-constexpr float kTurnAssistTorque = 5000;      // N·m at full steer and throttle
+constexpr float kTurnAssistTorque = 5000;      // N·m at full steer and throttle, for the reference mass
 constexpr float kTurnAssistMinSpeed = 5;       // display speed
+constexpr float kDegreesPerRadian = 57.29578f;
+constexpr float kTurnAssistReferenceMass = 1900;  // kg: a heavier truck gets more, a lighter less
 }  // namespace
 
 WheelCollider* Car_Controller::DrivenWheel(int side) const {
@@ -72,9 +75,7 @@ void Car_Controller::Drive() {
   SteerHelper();
   Traction();
 
-  // Less lock as the speed rises: full at rest, half from twice the top speed up.
-  const float t = topSpeed > 0 ? Maths::Clamp01(speed / (2 * topSpeed)) : 1.0f;
-  currentSteerAngle = maxSteerAngle + (maxSteerAngle * 0.5f - maxSteerAngle) * t;
+  currentSteerAngle = SteerLockAt(speed);
   const float steer = Maths::Clamp(currentSteerAngle * steerInput, -maxSteerAngle, maxSteerAngle);
   wheelcolliderList[0]->steerAngle = steer;
   wheelcolliderList[1]->steerAngle = steer;
@@ -247,8 +248,29 @@ void Car_Controller::StabilizerBars() {
   }
   // Turning assist under throttle, once the rear axle has grip.
   if (rearGrounded && CalculateSpeed() > kTurnAssistMinSpeed) {
-    rigid->AddRelativeTorque(Vector3(0, steerInput * motorInput * kTurnAssistTorque, 0));
+    rigid->AddRelativeTorque(Vector3(0, steerInput * motorInput * TurnAssistTorque(), 0));
   }
+}
+
+float Car_Controller::SteerLockAt(float speed) const {
+  // Less lock as the speed rises: full at rest, half from twice the top speed up.
+  const float t = topSpeed > 0 ? Maths::Clamp01(speed / (2 * topSpeed)) : 1.0f;
+  return maxSteerAngle + (maxSteerAngle * 0.5f - maxSteerAngle) * t;
+}
+
+float Car_Controller::TurnAssistTorque() const {
+  // It helps the truck round only as fast as the steering asks (speed x tan(lock) /
+  // wheelbase) and fades to nothing there: a fixed torque at full lock in a slow hairpin
+  // spun the truck. Scaled by mass, every truck answers it alike.
+  const float lock = std::min(SteerLockAt(CalculateSpeed()) * std::fabs(steerInput), maxSteerAngle) / kDegreesPerRadian;
+  const float wheelbase = std::fabs(transform()->InverseTransformPoint(wheelcolliderList[0]->transform()->position()).z -
+                                    transform()->InverseTransformPoint(wheelcolliderList[2]->transform()->position()).z);
+  const Vector3 local = transform()->InverseTransformDirection(rigid->velocity());
+  if (lock <= 0 || wheelbase <= 0 || local.z <= 0) return 0;
+  const float wanted = local.z * std::tan(lock) / wheelbase;  // rad/s
+  const float turning = transform()->InverseTransformDirection(rigid->angularVelocity()).y * (steerInput >= 0 ? 1.0f : -1.0f);
+  const float room = Maths::Clamp01(1 - turning / wanted);
+  return kTurnAssistTorque * (rigid->mass() / kTurnAssistReferenceMass) * room;
 }
 
 Vector3 Car_Controller::CalculateVelocityDirection() const {

@@ -19,6 +19,9 @@ namespace dm {
 
 namespace {
 constexpr float kDegrees = 57.29578f;
+constexpr float kSlideMinSpeed = 3.0f;  // m/s below which a slide is no slide
+constexpr float kSlideFrom = 12.0f;     // degrees between heading and travel where lifting starts
+constexpr float kSlideFull = 35.0f;     // degrees at which the throttle is off
 }
 
 float OpponentControl::Noise(float x, float y) {
@@ -50,18 +53,21 @@ void OpponentControl::SetDifficulty(AiDifficulty d) {
       brakeSensitivity = 0.5f;
       accelerationWander = Random::Range(0.5f, 0.75f);
       nitroProbability = Random::Range(0.0f, 0.25f);
+      pace = Random::Range(0.90f, 0.94f);
       break;
     case AiDifficulty::Meduim:
       accelerationSensitivity = 0.8f;
       brakeSensitivity = 0.8f;
       accelerationWander = Random::Range(0.1f, 0.25f);
       nitroProbability = Random::Range(0.25f, 0.75f);
+      pace = Random::Range(0.94f, 0.97f);
       break;
     case AiDifficulty::Hard:
       accelerationSensitivity = 1.0f;
       brakeSensitivity = 1.0f;
       accelerationWander = 0;
       nitroProbability = Random::Range(0.5f, 1.0f);
+      pace = Random::Range(0.97f, 1.0f);
       break;
   }
   difficulty = d;
@@ -78,7 +84,8 @@ void OpponentControl::FixedUpdate() {
   Car_Controller* car = car_controller.Get();
   if (!s || !car) return;
   currentSpeed = car->currentSpeed;
-  topSpeed = (brakezone || s->knockedOut) ? brakeSpeed : car->topSpeed;
+  // This driver's pace: the share of the truck's (or the zone's) top speed it asks for.
+  topSpeed = ((brakezone || s->knockedOut) ? brakeSpeed : car->topSpeed) * pace;
   NavigateAI();
 }
 
@@ -95,6 +102,7 @@ void OpponentControl::NavigateAI() {
   spinningAngle = body ? Vec3::Magnitude(body->angularVelocity()) * cautionAmount : 0.0f;
   cautionRequired = cautionAngle > 0 ? Maths::Clamp01(std::max(spinningAngle, aproachingAngle) / cautionAngle) : 1.0f;
   requiredSpeed = Maths::Lerp(topSpeed, topSpeed * cautionSpeed, cautionRequired);
+  if (racerCloseAhead) requiredSpeed *= 0.5f;
 
   const float now = Time::time();
   const float offset = overtakeNow ? avoidOffset : maxWanderDistance * (2 * Noise(now * wanderRate, randomValue) - 1);
@@ -103,12 +111,24 @@ void OpponentControl::NavigateAI() {
   throttleSensitvity = requiredSpeed < currentSpeed ? brakeSensitivity : accelerationSensitivity;
   const float fluctuation = (1 - accelerationWander) + Noise(now * accelerationFluctationRate, randomValue) * accelerationWander;
   throttle = std::clamp((requiredSpeed - currentSpeed) * throttleSensitvity, -1.0f, 1.0f) * fluctuation;
+  if (throttle > 0) throttle *= SlideLift();
 
   steerVector = self->InverseTransformPoint(offsetTargetPos);
   targetAngle = std::atan2(steerVector.x, steerVector.z) * kDegrees;
   newSteer = std::clamp(targetAngle * steerSensitivity, -1.0f, 1.0f) * (currentSpeed >= 0 ? 1.0f : -1.0f);
   FeedInput(throttle, throttle, newSteer);
   DriftLine();
+}
+
+float OpponentControl::SlideLift() const {
+  // A driver lifts off in a slide: full throttle on a sliding rear axle, as out of a tight
+  // hairpin or after a knock, only swings the tail further round.
+  const Rigidbody* body = car_controller && car_controller->rigid ? car_controller->rigid.Get() : GetComponent<Rigidbody>();
+  if (!body) return 1;
+  const Vector3 local = transform()->InverseTransformDirection(body->velocity());
+  if (std::hypot(local.x, local.z) < kSlideMinSpeed) return 1;  // pulling away or turning on the spot
+  const float slip = std::atan2(std::fabs(local.x), std::max(local.z, 0.0f)) * kDegrees;
+  return 1 - Maths::Clamp01((slip - kSlideFrom) / (kSlideFull - kSlideFrom));
 }
 
 void OpponentControl::FeedInput(float accel, float brake, float steer) {

@@ -57,6 +57,9 @@ class OpponentControl : public Component {
   float sensorHeight = 0;                   // ray origins above the vehicle's origin (m)
   float respawnTime = 10.0f;                // seconds stuck before a respawn
   float brakeSpeed = 50.0f;                 // top speed in a brake zone (mph); the zone's own replaces it
+  // Share of the top speed, and of each brake zone's speed, this driver asks for, 0..1: the
+  // difficulty draws it, so a harder field is quicker by more than luck and a field spreads.
+  float pace = 1.0f;
 
   Ref<GameObject> target;          // the racer's look-ahead point
   Ref<GameObject> overtakeTarget;  // the racer being overtaken
@@ -68,6 +71,9 @@ class OpponentControl : public Component {
   float targetAngle = 0, stuckTimer = 0, reverseTimer = 0, topSpeed = 0, currentSpeed = 0, overtakeCounter = 0;
   bool overtakeNow = false, reverse = false, somethingFront = false, somethingLeft = false, somethingRight = false;
   bool brakezone = false;
+  // A racer within 5 m ahead at the last sweep: the wanted speed is halved until the next.
+  // Halving it in the sweep alone did nothing, as each step works the wanted speed out anew.
+  bool racerCloseAhead = false;
 
   // Respawns this driver asked for in this race.
   int respawnCount = 0;
@@ -83,6 +89,8 @@ class OpponentControl : public Component {
   // In a drift race, slides the bends over the inputs FeedInput gave (opponent_control_drift.cpp).
   void DriftLine();
   OpponentDrift drift;
+  // Share of the throttle kept while the truck slides: 1 when it travels where it points.
+  float SlideLift() const;
   void CheckIfStuck();
   Routine AttemptOvertake();
   void EndOvertake();

@@ -66,6 +66,7 @@ void OpponentControl::Sensors() {
   if (!isActiveAndEnabled()) return;
   avoidanceSteer = 0;
   somethingFront = somethingLeft = somethingRight = false;
+  racerCloseAhead = false;
   Transform* self = transform();
   const Vector3 origin = self->position() + Vector3(0, sensorHeight, 0);
   const Vector3 forward = self->forward();
@@ -76,13 +77,13 @@ void OpponentControl::Sensors() {
     somethingFront = true;
     if (GameObject* racer = CountingRacer(hit)) {
       StartOvertake(racer);
-      if (hit.distance < kCloseAhead) requiredSpeed *= 0.5f;
+      if (hit.distance < kCloseAhead) racerCloseAhead = true;
     }
   }
   for (float side : {1.0f, -1.0f}) {
     if (!CastSensor(origin + right * (side * forwardLateralDistance), forward, forwardDistance, hit)) continue;
     somethingFront = true;
-    if (CountingRacer(hit) && hit.distance < kCloseAhead) requiredSpeed *= 0.5f;
+    if (CountingRacer(hit) && hit.distance < kCloseAhead) racerCloseAhead = true;
   }
   // Diagonal rays, then side rays; a later ray's push replaces an earlier one's.
   const struct {
@@ -213,7 +214,7 @@ void OpponentControl::OnTriggerStay(Collider* other) {
   if (!other) return;
   if (const Brakezone* zone = other->gameObject()->GetComponent<Brakezone>()) {
     brakezone = true;
-    brakeSpeed = zone->targetSpeed;
+    brakeSpeed = zone->AllowedSpeed();
   }
 }
 

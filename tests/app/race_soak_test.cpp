@@ -65,8 +65,12 @@ TEST_P(RaceSoakTest, EightComputerDriversFinishTwoLapsAndAHarderFieldIsQuicker) 
       respawns += r.respawns;
     }
     meanLap[d] = sum / 8;
-    std::printf("%s: mean lap %.2f s, %d spins, %d respawns, %.1f s raced in %.2f s\n%s", what.c_str(), meanLap[d], spins,
-                respawns, result.simulatedSeconds, result.wallSeconds, app::RaceResultsTable(result).c_str());
+    // How it raced: passes that held, the share of racing time spent alongside another
+    // truck, and the spread from first to last at the finish.
+    std::printf("%s: mean lap %.2f s, %d spins, %d respawns, %d passes, %.1f%% side by side, %.1f s first to last, "
+                "%.1f s raced in %.2f s\n%s",
+                what.c_str(), meanLap[d], spins, respawns, result.passes, sum > 0 ? 100 * result.sideBySideSeconds / (2 * sum) : 0.0,
+                result.finishSpread, result.simulatedSeconds, result.wallSeconds, app::RaceResultsTable(result).c_str());
   }
   EXPECT_LT(meanLap[2], meanLap[1]) << scene << ": Hard laps quicker than Meduim";
   EXPECT_LT(meanLap[1], meanLap[0]) << scene << ": Meduim laps quicker than Easy";

@@ -2,6 +2,7 @@
 // on it, and a run along the centre line meets every trigger the race counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -9,6 +10,7 @@
 #include "content/track/road_profile.h"
 #include "content/track/surface_query.h"
 #include "content/track/track_generator.h"
+#include "race/brakezone.h"
 
 namespace dm::content {
 namespace {
@@ -142,6 +144,24 @@ TEST_P(EveryTrack, BrakeZonesLeadIntoSharpBendsWithASpeedTheBendAllows) {
     float tightest = 1e9f;
     for (float d = -300; d < 600; d += 0.5f) tightest = std::min(tightest, geo().line.RadiusAt(z.distance + d));
     EXPECT_LE(tightest, z.bendRadius * 1.05f + 0.5f) << "zone at " << z.distance;
+    EXPECT_GE(z.runUp, 0.0f);
+  }
+  // On the way in a driver may carry more than the bend's speed, but never more than it can
+  // shed at the planned braking before the next box asks for less.
+  std::vector<std::pair<float, float>> allowed;  // distance, m/s
+  for (const BrakeZoneSpot& z : geo().brakeZones) {
+    Brakezone zone;
+    zone.targetSpeed = z.targetSpeed;
+    zone.runUp = z.runUp;
+    allowed.emplace_back(z.distance, zone.AllowedSpeed() / 2.237f);
+  }
+  std::sort(allowed.begin(), allowed.end());
+  for (size_t k = 1; k < allowed.size(); ++k) {
+    const float gap = allowed[k].first - allowed[k - 1].first;
+    if (gap > 15) continue;  // not the next box of the same zone
+    const float reachable = std::sqrt(allowed[k].second * allowed[k].second + 2 * Brakezone::kApproachBraking * gap);
+    // Boxes up to 10 m long each speak for their far end, not their centre: 1 m/s of play.
+    EXPECT_LE(allowed[k - 1].second, reachable + 1.0f) << "box at " << allowed[k - 1].first << " m";
   }
   for (const BrakeZoneSpot& a : geo().brakeZones) {
     for (const BrakeZoneSpot& b : geo().brakeZones) {

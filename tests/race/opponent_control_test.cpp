@@ -13,6 +13,7 @@
 #include "engine/physics/rigidbody.h"
 #include "mini_race.h"
 #include "physics_fixture.h"
+#include "race/brakezone.h"
 #include "race/car_controller.h"
 #include "race/opponent_control.h"
 #include "race/race_manager.h"
@@ -88,18 +89,21 @@ TEST_F(DriverTest, DifficultyTablesAndCustomLeavesTheDriverAsItIs) {
   driver->SetDifficulty(AiDifficulty::Hard);
   driver->accelerationWander = 0.42f;
   driver->nitroProbability = 0.07f;
+  driver->pace = 0.5f;
   driver->SetDifficulty(AiDifficulty::Custom);
   EXPECT_EQ(driver->difficulty, AiDifficulty::Hard);
   EXPECT_FLOAT_EQ(driver->accelerationWander, 0.42f);
   EXPECT_FLOAT_EQ(driver->nitroProbability, 0.07f);
+  EXPECT_FLOAT_EQ(driver->pace, 0.5f);
   EXPECT_FLOAT_EQ(driver->accelerationSensitivity, 1.0f);
 
+  // The paces do not overlap: a harder field is quicker by its driving, not by the draw.
   struct Row {
     AiDifficulty d;
-    float sensitivity, wanderLow, wanderHigh, nitroLow, nitroHigh;
-  } rows[] = {{AiDifficulty::Easy, 0.5f, 0.5f, 0.75f, 0, 0.25f},
-              {AiDifficulty::Meduim, 0.8f, 0.1f, 0.25f, 0.25f, 0.75f},
-              {AiDifficulty::Hard, 1.0f, 0, 0, 0.5f, 1.0f}};
+    float sensitivity, wanderLow, wanderHigh, nitroLow, nitroHigh, paceLow, paceHigh;
+  } rows[] = {{AiDifficulty::Easy, 0.5f, 0.5f, 0.75f, 0, 0.25f, 0.90f, 0.94f},
+              {AiDifficulty::Meduim, 0.8f, 0.1f, 0.25f, 0.25f, 0.75f, 0.94f, 0.97f},
+              {AiDifficulty::Hard, 1.0f, 0, 0, 0.5f, 1.0f, 0.97f, 1.0f}};
   for (const Row& r : rows) {
     for (int k = 0; k < 50; ++k) {
       driver->SetDifficulty(r.d);
@@ -110,7 +114,74 @@ TEST_F(DriverTest, DifficultyTablesAndCustomLeavesTheDriverAsItIs) {
       EXPECT_LE(driver->accelerationWander, r.wanderHigh);
       EXPECT_GE(driver->nitroProbability, r.nitroLow);
       EXPECT_LE(driver->nitroProbability, r.nitroHigh);
+      EXPECT_GE(driver->pace, r.paceLow);
+      EXPECT_LE(driver->pace, r.paceHigh);
     }
+  }
+}
+
+// The pace scales what the driver asks of the truck's top speed.
+TEST_F(DriverTest, ThePaceIsTheShareOfTheTopSpeedTheDriverAsksFor) {
+  OpponentControl* driver = Spawn({0, 1, 0}, false);
+  Ticks(1);
+  driver->SetDifficulty(AiDifficulty::Custom);
+  driver->pace = 0.9f;
+  driver->car_controller->topSpeed = 80;
+  driver->FixedUpdate();
+  EXPECT_NEAR(driver->requiredSpeed, 72, 0.01f);
+}
+
+// A racer close ahead halves the wanted speed until the next sweep finds the way clear.
+TEST_F(DriverTest, ARacerWithinFiveMetresAheadHalvesTheWantedSpeed) {
+  struct Case {
+    float gap;  // m from this truck's centre to the back of the one ahead
+    bool halved;
+  };
+  float x = -30;
+  for (const Case& k : {Case{3.5f, true}, Case{9, false}}) {
+    x += 15;
+    Spawn({x, 1, k.gap + 2.5f}, false);  // a Mule is 5 m long
+    OpponentControl* driver = Spawn({x, 1, 0}, false);
+    driver->sensorHeight = 0.8f;
+    Ticks(1);
+    driver->topSpeed = 80;
+    driver->Sensors();
+    driver->NavigateAI();
+    EXPECT_NEAR(driver->requiredSpeed, k.halved ? 40.0f : 80.0f, 0.5f) << k.gap << " m ahead";
+    EXPECT_TRUE(driver->somethingFront);
+  }
+}
+
+// Travelling where it points the truck keeps its throttle; sliding, it lifts off.
+TEST_F(DriverTest, InASlideTheDriverLiftsOff) {
+  struct Case {
+    float slipDegrees;  // between heading and travel
+    float speed;        // m/s
+    float kept;
+  };
+  for (const Case& k : {Case{0, 12, 1}, Case{10, 12, 1}, Case{23.5f, 12, 0.5f}, Case{60, 12, 0}, Case{150, 12, 0},
+                        Case{60, 2, 1}}) {
+    OpponentControl* driver = Spawn({0, 1, 0}, false);
+    Ticks(1);
+    const float a = k.slipDegrees / 57.29578f;
+    driver->car_controller->rigid->SetVelocity(Vector3(std::sin(a), 0, std::cos(a)) * k.speed);
+    EXPECT_NEAR(driver->SlideLift(), k.kept, 0.02f) << k.slipDegrees << " degrees at " << k.speed << " m/s";
+    Destroy(driver->gameObject());
+    Ticks(1);
+  }
+}
+
+// Up to a bend, a brake zone allows what a truck can still brake down from in the run left.
+TEST(BrakeZone, AllowsTheSpeedItCanBrakeDownFromInTheRunUpLeft) {
+  struct Case {
+    float target, runUp, allowed;  // mph, m, mph
+  };
+  // 30 mph is 13.41 m/s; from 40 m at 5 m/s² a truck sheds down to it from 24.1 m/s (53.9 mph).
+  for (const Case& k : {Case{30, 0, 30}, Case{30, -5, 30}, Case{30, 40, 53.9f}, Case{60, 100, 92.8f}}) {
+    Brakezone zone;
+    zone.targetSpeed = k.target;
+    zone.runUp = k.runUp;
+    EXPECT_NEAR(zone.AllowedSpeed(), k.allowed, 0.2f) << k.target << " mph, " << k.runUp << " m to go";
   }
 }
 

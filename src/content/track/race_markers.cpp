@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/track/track_builders.h"
+#include "race/brakezone.h"
 #include "engine/math/maths.h"
 
 namespace dm::content {
@@ -18,8 +19,8 @@ constexpr float kBraking = 6.0f;       // m/s^2 into a bend
 constexpr float kSlack = 1.3f;         // checkpoint time over a clean run
 constexpr float kZoneRadius = 250;     // m: bends tighter than this get a brake zone
 constexpr float kZoneGrip = 8.0f;      // m/s^2 a computer driver asks of its tyres in a bend
-constexpr float kZoneBraking = 9.0f;   // m/s^2 a truck brakes at (body brake and wheels)
 constexpr float kFlatOut = 50.0f;      // m/s the quickest truck reaches on a straight
+constexpr float kZoneApproachBraking = Brakezone::kApproachBraking;
 
 float Radius(float k) { return std::fabs(k) > 1e-5f ? 1 / std::fabs(k) : 1e5f; }
 
@@ -217,10 +218,15 @@ void PlaceRaceMarkers(const TrackContext& ctx, TrackGeometry& out) {
   // Brake zones: from where a quick truck flat out must start braking for a bend it cannot take
   // at full speed, through the bend until it opens out past its tightest point, at the speed the bend
   // allows. Laid as short boxes one after another, so a zone follows the road round the bend;
-  // where two bends' zones meet, the slower one holds.
+  // each box also says how far it still is to where the bend's speed must be reached, so a
+  // driver brakes late rather than crawling up to the bend from the zone's first metre. Where
+  // two bends' zones meet, the one that asks for less speed at that point holds.
   {
-    std::vector<float> limit(n, 1e9f);   // m/s, per sample
+    constexpr float kPiece = 10;  // m of line per box
+    std::vector<float> limit(n, 1e9f);   // m/s, per sample: the bend's speed
+    std::vector<float> runUp(n, 0);      // m still to go to where it applies
     std::vector<float> radius(n, 1e9f);  // the bend each sample's limit is for
+    auto asked = [](float bend, float run) { return std::sqrt(bend * bend + 2 * kZoneApproachBraking * run); };
     for (const Run& r : Runs(line, [](const LinePoint& p) { return Radius(p.curvature) < kZoneRadius; })) {
       float minR = 1e9f, apex = r.from;
       for (float d = r.from; d < r.to; d += ds) {
@@ -229,16 +235,20 @@ void PlaceRaceMarkers(const TrackContext& ctx, TrackGeometry& out) {
       }
       const float bend = std::sqrt(kZoneGrip * minR);
       if (bend >= kFlatOut) continue;
-      const float braking = (kFlatOut * kFlatOut - bend * bend) / (2 * kZoneBraking);
       // On past the apex until the bend opens out, so no truck floors it at full lock.
       float opens = apex;
       while (opens < r.to && line.RadiusAt(opens) < 2 * minR) opens += ds;
-      for (float d = r.from - braking; d <= opens; d += ds) {
+      // The bend's speed is needed from where it has closed in to near its tightest.
+      float closes = r.from;
+      while (closes < apex && line.RadiusAt(closes) > 1.5f * minR) closes += ds;
+      // Back to where a truck flat out has to start braking for it.
+      const float braking = (kFlatOut * kFlatOut - bend * bend) / (2 * kZoneApproachBraking);
+      for (float d = closes - braking; d <= opens; d += ds) {
         int i = static_cast<int>(line.Wrap(d) / ds) % n;
-        if (bend < limit[i]) limit[i] = bend, radius[i] = minR;
+        const float run = std::max(0.0f, closes - d);
+        if (asked(bend, run) < std::min(kFlatOut, asked(limit[i], runUp[i]))) limit[i] = bend, runUp[i] = run, radius[i] = minR;
       }
     }
-    constexpr float kPiece = 10;  // m of line per box
     for (int i = 0; i < n;) {
       if (limit[i] > 1e8f) {
         ++i;
@@ -249,6 +259,7 @@ void PlaceRaceMarkers(const TrackContext& ctx, TrackGeometry& out) {
       BrakeZoneSpot z;
       z.bendRadius = radius[i];
       z.targetSpeed = Maths::Clamp(limit[i] * kMph, 20.0f, 110.0f);
+      z.runUp = runUp[j - 1];  // from the box's far end: the least
       z.distance = line.Wrap((i + j) * 0.5f * ds);
       z.box = CrossBox(ctx, z.distance, 6, (j - i) * ds + 2);  // a little overlap: no gap between boxes
       out.brakeZones.push_back(z);

@@ -40,6 +40,7 @@ struct BrakeZoneSpot {
   BoxVolume box;
   float targetSpeed = 0;  // top speed inside the zone, in the trucks' display unit (mph)
   float bendRadius = 0;   // tightest radius of the bend that follows (m)
+  float runUp = 0;        // m from the box's far end to where the bend's speed applies; 0 in the bend
   float distance = 0;     // centre of the zone along the centre line (m)
 };
 

@@ -191,7 +191,9 @@ TrackScene BuildTrackScene(const TrackGeometry& g, const TrackMeshes& meshes) {
   GameObject* brakes = Child(root, "BrakeZones");
   for (size_t i = 0; i < g.brakeZones.size(); ++i) {
     GameObject* z = Trigger(brakes, Numbered("BrakeZone_", i), g.brakeZones[i].box, "");
-    z->AddComponent<Brakezone>()->targetSpeed = g.brakeZones[i].targetSpeed;
+    auto* zone = z->AddComponent<Brakezone>();
+    zone->targetSpeed = g.brakeZones[i].targetSpeed;
+    zone->runUp = g.brakeZones[i].runUp;
   }
 
   GameObject* cams = Child(root, "CinematicCameras");
