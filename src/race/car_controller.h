@@ -77,6 +77,9 @@ class Car_Controller : public Component, public VehicleInput {
   bool enableSlipstream = true;
   bool enableNitro = true;
   bool onPenaltySurface = false;  // the rear-right wheel stands on a penalty surface
+  // The turning assist stops at the yaw rate the steering asks for, scaled by the mass. The
+  // computer driver sets it outside drift races; a player (or a drift) wants the full assist.
+  bool turnAssistToSteer = false;
   Ref<GameObject> brakelightGroup;  // optional
   Ref<GameObject> steeringWheel;    // optional cab model
   float speedLimit = 0;             // topSpeed or maxReverseSpeed
@@ -123,7 +126,8 @@ class Car_Controller : public Component, public VehicleInput {
   Vector3 CalculateVelocityDirection() const;
   // Front steer angle allowed at SPEED in the display unit (degrees).
   float SteerLockAt(float speed) const;
-  // Yaw torque of the turning assist at full steer and throttle (N·m).
+  // Yaw torque of the turning assist at full steer and throttle (N·m): 5000, or less under
+  // turnAssistToSteer.
   float TurnAssistTorque() const;
 
   void Brake();

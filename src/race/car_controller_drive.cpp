@@ -259,18 +259,18 @@ float Car_Controller::SteerLockAt(float speed) const {
 }
 
 float Car_Controller::TurnAssistTorque() const {
-  // It helps the truck round only as fast as the steering asks (speed x tan(lock) /
-  // wheelbase) and fades to nothing there: a fixed torque at full lock in a slow hairpin
-  // spun the truck. Scaled by mass, every truck answers it alike.
+  if (!turnAssistToSteer) return kTurnAssistTorque;
+  // Up to the yaw rate the steering asks (speed x tan(lock) / wheelbase), fading to nothing
+  // there: a fixed torque at full lock in a slow hairpin spun trucks nobody catches. Scaled by
+  // the mass, so every truck answers it alike.
   const float lock = std::min(SteerLockAt(CalculateSpeed()) * std::fabs(steerInput), maxSteerAngle) / kDegreesPerRadian;
   const float wheelbase = std::fabs(transform()->InverseTransformPoint(wheelcolliderList[0]->transform()->position()).z -
                                     transform()->InverseTransformPoint(wheelcolliderList[2]->transform()->position()).z);
   const Vector3 local = transform()->InverseTransformDirection(rigid->velocity());
   if (lock <= 0 || wheelbase <= 0 || local.z <= 0) return 0;
-  const float wanted = local.z * std::tan(lock) / wheelbase;  // rad/s
+  const float asked = local.z * std::tan(lock) / wheelbase;  // rad/s
   const float turning = transform()->InverseTransformDirection(rigid->angularVelocity()).y * (steerInput >= 0 ? 1.0f : -1.0f);
-  const float room = Maths::Clamp01(1 - turning / wanted);
-  return kTurnAssistTorque * (rigid->mass() / kTurnAssistReferenceMass) * room;
+  return kTurnAssistTorque * (rigid->mass() / kTurnAssistReferenceMass) * Maths::Clamp01(1 - turning / asked);
 }
 
 Vector3 Car_Controller::CalculateVelocityDirection() const {

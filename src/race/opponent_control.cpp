@@ -13,6 +13,7 @@
 #include "engine/math/maths.h"
 #include "engine/physics/rigidbody.h"
 #include "race/car_controller.h"
+#include "race/race_manager.h"
 #include "race/statistics.h"
 
 namespace dm {
@@ -84,6 +85,7 @@ void OpponentControl::FixedUpdate() {
   Car_Controller* car = car_controller.Get();
   if (!s || !car) return;
   currentSpeed = car->currentSpeed;
+  car->turnAssistToSteer = !InDriftRace();
   // This driver's pace: the share of the truck's (or the zone's) top speed it asks for.
   topSpeed = ((brakezone || s->knockedOut) ? brakeSpeed : car->topSpeed) * pace;
   NavigateAI();
@@ -111,13 +113,23 @@ void OpponentControl::NavigateAI() {
   throttleSensitvity = requiredSpeed < currentSpeed ? brakeSensitivity : accelerationSensitivity;
   const float fluctuation = (1 - accelerationWander) + Noise(now * accelerationFluctationRate, randomValue) * accelerationWander;
   throttle = std::clamp((requiredSpeed - currentSpeed) * throttleSensitvity, -1.0f, 1.0f) * fluctuation;
-  if (throttle > 0) throttle *= SlideLift();
+  if (throttle > 0 && !InDriftRace()) throttle *= SlideLift();
 
   steerVector = self->InverseTransformPoint(offsetTargetPos);
   targetAngle = std::atan2(steerVector.x, steerVector.z) * kDegrees;
   newSteer = std::clamp(targetAngle * steerSensitivity, -1.0f, 1.0f) * (currentSpeed >= 0 ? 1.0f : -1.0f);
   FeedInput(throttle, throttle, newSteer);
   DriftLine();
+}
+
+void OpponentControl::OnDisable() {
+  // The player takes the truck back with the full turning assist.
+  if (car_controller) car_controller->turnAssistToSteer = false;
+}
+
+bool OpponentControl::InDriftRace() {
+  const RaceManager* director = RaceManager::instance.Get();
+  return director && director->_raceType == RaceType::Drift;
 }
 
 float OpponentControl::SlideLift() const {

@@ -91,6 +91,8 @@ class OpponentControl : public Component {
   OpponentDrift drift;
   // Share of the throttle kept while the truck slides: 1 when it travels where it points.
   float SlideLift() const;
+  // Drift races want the slides the ordinary line avoids.
+  static bool InDriftRace();
   void CheckIfStuck();
   Routine AttemptOvertake();
   void EndOvertake();
@@ -105,6 +107,7 @@ class OpponentControl : public Component {
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
+  void OnDisable() override;
   void OnTriggerEnter(Collider* other) override;
   void OnTriggerStay(Collider* other) override;
   void OnTriggerExit(Collider* other) override;

@@ -286,30 +286,35 @@ TEST_F(CarControllerDrive, TurningAssistYawsTowardsTheSteerUnderThrottle) {
   }
 }
 
-// The assist helps only up to the yaw rate the steering asks for (speed x tan(lock) /
-// wheelbase), and gives a heavier truck as much turn as a lighter one.
+// Under a computer driver the assist helps only up to the yaw rate the steering asks for
+// (speed x tan(lock) / wheelbase), and gives a heavier truck as much turn as a lighter one; a
+// player keeps the full 5000 N·m whatever the yaw.
 TEST_F(CarControllerDrive, TurningAssistFadesOnceTheTruckTurnsAsFastAsItsSteeringAsks) {
   TestWorld::CreateGround(2000, 8);
   struct Case {
+    bool toSteer;
     float mass;
     float yawOfAsked;   // yaw rate set, as a share of the rate the steering asks (+ = its way)
-    float torqueShare;  // of the full assist: 5000 N·m for 1900 kg, in proportion to the mass
+    float torqueShare;  // of the full assist: 5000 N·m, in proportion to the mass (from 1900 kg) when to the steer
   };
   float x = -60;
-  for (const Case& k : {Case{1900, 0, 1}, Case{1900, 0.5f, 0.5f}, Case{1900, 1, 0}, Case{1900, 2.5f, 0},
-                        Case{1900, -0.5f, 1}, Case{3800, 0, 1}, Case{950, 0.5f, 0.5f}}) {
+  for (const Case& k : {Case{true, 1900, 0, 1}, Case{true, 1900, 0.5f, 0.5f}, Case{true, 1900, 1, 0},
+                        Case{true, 1900, 2.5f, 0}, Case{true, 1900, -0.5f, 1}, Case{true, 3800, 0, 1},
+                        Case{true, 950, 0.5f, 0.5f}, Case{false, 1900, 2.5f, 1}, Case{false, 3800, 1, 1}}) {
     TestTruckSettings settings;
     settings.mass = k.mass;
     RaceTruck t = SpawnTruck(Vector3(x += 20, 0, -500), 0, {}, settings);
     Ticks(1);
     Launch(t, 10);
     Car_Controller& c = *t.controller;
+    c.turnAssistToSteer = k.toSteer;
     c.steerInput = 0.5f;
     c.motorInput = 1;
     const float lock = c.SteerLockAt(c.CalculateSpeed()) * 0.5f / 57.29578f;
     const float asked = t.forwardSpeed() * std::tan(lock) / settings.wheelBase;
     t.body()->SetAngularVelocity(t.root()->transform()->up() * (asked * k.yawOfAsked));
-    EXPECT_NEAR(c.TurnAssistTorque(), 5000 * k.torqueShare * k.mass / 1900, 5000 * 0.03f)
+    const float full = k.toSteer ? 5000 * k.mass / 1900 : 5000;
+    EXPECT_NEAR(c.TurnAssistTorque(), full * k.torqueShare, 5000 * 0.03f)
         << k.mass << " kg, yawing at " << k.yawOfAsked << " of the asked rate";
   }
 }
