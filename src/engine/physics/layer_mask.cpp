@@ -30,11 +30,6 @@ void PhysicsSettings::ResetSceneSettings() {
   ++version;
 }
 
-PhysicsSettings& PhysicsSettings::Get() {
-  static PhysicsSettings settings;
-  return settings;
-}
-
 int LayerMask::NameToLayer(std::string_view name) {
   const auto& names = PhysicsSettings::Get().layerNames;
   for (int i = 0; i < 32; ++i) {

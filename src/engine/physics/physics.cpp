@@ -1,6 +1,7 @@
 // Scene queries and world settings: the static face of the physics world.
 #include "engine/physics/physics.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 
 #include "engine/physics/physics_settings.h"
@@ -62,6 +63,7 @@ int Physics::CollisionMask(int layer) {
 }
 
 void Physics::ResetSettings() {
+  if (!Engine::Running()) return;  // the next engine starts from the defaults anyway
   PhysicsSettings::Get().Reset();
   if (PhysicsWorld* world = PhysicsWorld::Current()) world->SetGravity(PhysicsSettings::Get().gravity);
 }

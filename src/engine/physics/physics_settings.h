@@ -1,15 +1,16 @@
-// PhysicsSettings: the process-wide physics settings (gravity, layer names, collision
-// matrix) that every world reads. Private to the physics folder.
+// PhysicsSettings: the running engine's physics settings (gravity, layer names, collision
+// matrix) that its world reads. Private to the physics folder.
 #pragma once
 
 #include <array>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/math/vector.h"
 
 namespace dm {
 
-struct PhysicsSettings {
+struct PhysicsSettings final : EngineSystem {
   Vector3 gravity{0, -9.81f, 0};
   std::array<unsigned, 32> collides{};  // bit j of row i: layer i collides with layer j
   std::array<std::string, 32> layerNames{};
@@ -19,7 +20,12 @@ struct PhysicsSettings {
   void Reset();
   // Gravity and the collision matrix only: they belong to a scene, the layer names to the game.
   void ResetSceneSettings();
-  static PhysicsSettings& Get();
+  // The running engine's (a new engine starts from the defaults). Inline: the world's pair
+  // filter and every wheel read it each step.
+  static PhysicsSettings& Get() {
+    if (PhysicsSettings* s = Engine::Current<PhysicsSettings>()) return *s;
+    return Engine::Get().System<PhysicsSettings>();
+  }
 };
 
 }  // namespace dm
