@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/settings.h"
 #include "engine/core/time.h"
 #include "engine_fixture.h"
@@ -118,6 +120,30 @@ TEST_F(EngineSystemsTest, SettingsHandedToInitAreTheEnginesAndEndWithIt) {
   Engine::Init();
   EXPECT_FALSE(Settings::Raw("network"));
   EXPECT_FALSE(Settings::Raw("open_links")) << "a test's setting does not leak into the next engine";
+}
+
+// What one run set through the device and scene fronts is gone in the next engine.
+TEST_F(EngineSystemsTest, DeviceAndSceneStateEndWithTheEngine) {
+  SceneManager::Register("Garage", 0, [] {});
+  ASSERT_TRUE(SceneManager::LoadScene("Garage"));
+  Frames(1);
+  ASSERT_EQ(SceneManager::GetActiveScene().name, "Garage");
+  Application::Quit();
+  Application::SetScreenNeverSleeps(true);
+  Application::SetHeadless(false);
+  QualitySettings::SetQualityLevel(0);
+  ASSERT_TRUE(Application::quitRequested());
+
+  EngineConfig config;
+  config.headless = true;
+  Engine::Init(config);
+  EXPECT_FALSE(Application::quitRequested()) << "the last run's quit does not end this one";
+  EXPECT_FALSE(Application::screenNeverSleeps());
+  EXPECT_TRUE(Application::isHeadless()) << "as this engine was told";
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+  EXPECT_FALSE(SceneManager::GetActiveScene().IsValid());
+  EXPECT_EQ(SceneManager::GetSceneByName("Garage").buildIndex, 0) << "the registry is the program's";
+  SceneManager::ClearRegistrations();
 }
 
 }  // namespace

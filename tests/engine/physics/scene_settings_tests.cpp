@@ -51,5 +51,16 @@ TEST_F(SceneSettingsTest, GravityAndTheCollisionMatrixAreBackToTheirDefaultsInTh
   EXPECT_NEAR(ball->velocity().y, -9.81f, 0.3f) << "the world itself falls back to the default gravity";
 }
 
+TEST_F(SceneSettingsTest, ANewEngineStartsFromTheDefaultPhysicsSettings) {
+  Physics::SetGravity({0, -1.62f, 0});
+  Physics::IgnoreLayerCollision(LayerMask::kDefault, LayerMask::kTrack);
+  ASSERT_TRUE(LayerMask::SetLayerName(12, "Crates"));
+  Engine::Init();  // no scene load in between: only the engine's ownership puts them back
+  EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0));
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(LayerMask::kDefault, LayerMask::kTrack));
+  EXPECT_EQ(LayerMask::NameToLayer("Crates"), -1);
+  EXPECT_EQ(LayerMask::NameToLayer("Track"), LayerMask::kTrack);
+}
+
 }  // namespace
 }  // namespace dm::test
