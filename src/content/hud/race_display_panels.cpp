@@ -204,9 +204,11 @@ void BuildPanels(RaceUI& ui, GameObject* canvas) {
   BuildPause(ui, c);
   BuildFail(ui, c);
   BuildComplete(ui, c);
+  ui.screenFade = UiBuilder::CreateScreenFade("screenFade", c);
+  // Over the fade: the offer comes up while the opening fade is still half dark, and the
+  // clock it freezes holds the fade there until it is answered.
   BuildNitroOffer(ui, c);
   BuildHelp(ui, c);
-  ui.screenFade = UiBuilder::CreateScreenFade("screenFade", c);
 }
 
 }  // namespace dm::content::race_display
