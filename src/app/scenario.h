@@ -15,7 +15,7 @@ struct ScenarioCommand {
     Wait,             // wait SECONDS
     WaitFrames,       // wait-frames N
     WaitUntilScene,   // wait-until-scene NAME [TIMEOUT]
-    WaitUntilActive,  // wait-until-active NAME [TIMEOUT]
+    WaitUntilActive,  // wait-until-active NAME[|NAME...] [TIMEOUT]
     WaitUntilText,    // wait-until-text NAME TEXT [TIMEOUT]
     Click,            // click NAME
     Key,              // key NAME [SECONDS]
@@ -23,6 +23,7 @@ struct ScenarioCommand {
     SetPref,          // set-pref int|float|string KEY VALUE
     ExpectPref,       // expect-pref KEY VALUE, expect-pref KEY >= N, expect-pref KEY <= N
     ExpectText,       // expect-text NAME TEXT
+    ExpectBalance,    // expect-balance NAME KEY
     ExpectActive,     // expect-active NAME true|false
     ExpectLog,        // expect-log TEXT
     ExpectScene,      // expect-scene NAME

@@ -20,6 +20,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
+#include "frontend/player_data.h"
 #include "race/autopilot.h"
 
 namespace dm::app {
@@ -140,6 +141,23 @@ std::optional<std::string> ExpectPref(const ScenarioCommand& c) {
   return Str("preference '", c.name, "' is the ", typeName, " ", shown, ", expected ", atLeast ? ">= " : "<= ", c.value);
 }
 
+// A wallet on screen against the stored int KEY, written the way the game writes a balance.
+// The figure seen is logged, so a later run can be held to the same one.
+std::optional<std::string> ExpectBalance(const ScenarioCommand& c) {
+  TextLookup t = FindText(c.name);
+  if (!t.text) return t.missing;
+  const Prefs::Type type = Prefs::TypeOf(c.value);
+  if (type == Prefs::Type::None) return Str("no preference '", c.value, "' is stored");
+  if (type != Prefs::Type::Int) return Str("preference '", c.value, "' is stored as ", TypeName(type), ", not as an int balance");
+  const std::string want = BalanceText(Prefs::GetInt(c.value));
+  if (t.text->text() != want) {
+    return Str("'", c.name, "' shows \"", t.text->text(), "\", but '", c.value, "' holds ", Prefs::GetInt(c.value),
+               " (\"", want, "\")");
+  }
+  Log::Info(Str("Scenario: '", c.name, "' shows the balance", want, " held in '", c.value, "'"));
+  return std::nullopt;
+}
+
 // The store would let a value of another type replace the key, after which the game's own
 // getter reads its default: a scenario that does so has the type wrong, so it is refused.
 std::optional<std::string> SetPref(const ScenarioCommand& c) {
@@ -197,6 +215,17 @@ std::optional<std::string> ScenarioCommands::WaitUntil(const ScenarioCommand& c)
   std::string seen;  // what the last look found, in words
   std::function<bool()> waiting;
   std::string what;  // what was waited for
+  // wait-until-active A|B holds once either is active; the log says which one it was.
+  std::vector<std::string> alternatives;
+  std::string opened;
+  if (c.kind == Kind::WaitUntilActive) {
+    for (size_t start = 0;;) {
+      const size_t bar = c.name.find('|', start);
+      alternatives.push_back(c.name.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+      if (bar == std::string::npos) break;
+      start = bar + 1;
+    }
+  }
   switch (c.kind) {
     case Kind::WaitUntilScene:
       what = Str("scene '", c.name, "' did not load");
@@ -206,11 +235,19 @@ std::optional<std::string> ScenarioCommands::WaitUntil(const ScenarioCommand& c)
       };
       break;
     case Kind::WaitUntilActive:
-      what = Str("'", c.name, "' did not become active");
+      what = alternatives.size() > 1 ? Str("none of '", c.name, "' became active") : Str("'", c.name, "' did not become active");
       waiting = [&] {
-        std::optional<bool> active = AnyActive(c.name);
-        seen = !active ? Str("no object named '", c.name, "'") : *active ? "active" : "not active";
-        return active != true;
+        seen.clear();
+        for (const std::string& name : alternatives) {
+          std::optional<bool> active = AnyActive(name);
+          if (active == true) {
+            opened = name;
+            return false;
+          }
+          const std::string state = !active ? Str("no object named '", name, "'") : "not active";
+          seen += (seen.empty() ? "" : ", ") + (alternatives.size() > 1 && active ? Str("'", name, "' ", state) : state);
+        }
+        return true;
       };
       break;
     default:  // WaitUntilText
@@ -223,7 +260,10 @@ std::optional<std::string> ScenarioCommands::WaitUntil(const ScenarioCommand& c)
       break;
   }
   auto err = StepWhile(waiting, c.seconds);
-  if (!err) return std::nullopt;
+  if (!err) {
+    if (alternatives.size() > 1) Log::Info(Str("Scenario: '", opened, "' became active"));
+    return std::nullopt;
+  }
   if (c.kind == Kind::WaitUntilScene) return Str(what, " (", *err, "; ", seen, ")");
   return Str(what, " (", *err, "; last seen: ", seen, ")");
 }
@@ -316,6 +356,8 @@ std::optional<std::string> ScenarioCommands::Execute(const ScenarioCommand& c) {
       if (t.text->text() == c.value) return std::nullopt;
       return Str("'", c.name, "' shows \"", t.text->text(), "\", expected \"", c.value, "\"");
     }
+    case Kind::ExpectBalance:
+      return ExpectBalance(c);
     case Kind::ExpectActive: {
       std::optional<bool> active = AnyActive(c.name);
       if (!active) return Str("no object named '", c.name, "'");

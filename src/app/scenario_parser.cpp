@@ -95,6 +95,7 @@ constexpr Grammar kGrammar[] = {
     {"set-pref", Kind::SetPref, 3, kRest, "set-pref int|float|string KEY VALUE"},
     {"expect-pref", Kind::ExpectPref, 2, kRest, "expect-pref KEY VALUE, or KEY >= N, or KEY <= N"},
     {"expect-text", Kind::ExpectText, 2, kRest, "expect-text NAME TEXT"},
+    {"expect-balance", Kind::ExpectBalance, 2, 2, "expect-balance NAME KEY"},
     {"expect-active", Kind::ExpectActive, 2, 2, "expect-active NAME true|false"},
     {"expect-log", Kind::ExpectLog, 1, kRest, "expect-log TEXT"},
     {"expect-scene", Kind::ExpectScene, 1, 1, "expect-scene NAME"},
@@ -146,6 +147,11 @@ std::optional<std::string> ParseArgs(const Grammar& g, const std::vector<Token>&
         auto s = ParseSeconds(arg(timeoutArg));
         if (!s) return NotSeconds(arg(timeoutArg));
         cmd.seconds = *s;
+      }
+      // Alternatives are split at '|'; an empty one would wait for an object with no name.
+      if (g.kind == Kind::WaitUntilActive) {
+        const std::string padded = "|" + cmd.name + "|";
+        if (padded.find("||") != std::string::npos) return Str("'", cmd.name, "' names an empty alternative");
       }
       if (g.kind == Kind::Key && !KeyCodeFromName(cmd.name)) {
         return Str("no key named '", cmd.name, "' (use names like space, escape, up, left shift, a, 1, f1)");
@@ -233,6 +239,7 @@ std::optional<std::string> ParseArgs(const Grammar& g, const std::vector<Token>&
       cmd.name = arg(0);
       break;
     case Kind::Call:
+    case Kind::ExpectBalance:
       cmd.name = arg(0);
       cmd.value = arg(1);
       break;

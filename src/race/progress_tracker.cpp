@@ -52,7 +52,7 @@ void ProgressTracker::Update() {
 
   // A knocked-out racer is also stopped (finished): its progress stays frozen all the same.
   Statistics* stats = _statistics.Get();
-  if (stats && stats->knockedOut) return;
+  if (stats && (stats->knockedOut || stats->heldOutOfRace)) return;
   if (stats && stats->finishedRace) {
     raceCompletion = 100;
   } else {

@@ -181,7 +181,7 @@ void RaceManager::ChangeMaterial(GameObject* root) {
   }
 }
 
-void RaceManager::DisableRacerInput(GameObject* racer) {
+void RaceManager::DisableRacerInput(GameObject* racer, bool finished) {
   if (!racer) return;
   if (auto* player = racer->GetComponent<PlayerControl>()) player->SetEnabled(false);
   if (auto* ai = racer->GetComponent<OpponentControl>()) ai->SetEnabled(false);
@@ -191,7 +191,13 @@ void RaceManager::DisableRacerInput(GameObject* racer) {
     stop.handbrakeInput = 1;
     car->SetInput(stop);
   }
-  if (auto* stats = racer->GetComponent<Statistics>()) stats->finishedRace = true;
+  if (auto* stats = racer->GetComponent<Statistics>()) {
+    if (finished) {
+      stats->finishedRace = true;
+    } else {
+      stats->heldOutOfRace = true;
+    }
+  }
 }
 
 void RaceManager::CreateGhostVehicle(GameObject* vehicle) {

@@ -106,7 +106,9 @@ class RaceManager : public Component {
   // Sets the layer on every descendant of ROOT; ROOT keeps its own.
   static void ChangeLayer(GameObject* root, const std::string& layerName);
   void ChangeMaterial(GameObject* root);
-  void DisableRacerInput(GameObject* racer);
+  // Takes the racer's truck from its driver. FINISHED marks its race as finished; a truck handed
+  // to a replay is only held out of the race logic, so one still running is not shown finished.
+  void DisableRacerInput(GameObject* racer, bool finished = true);
 
   // ---- race end ----
   void EndRace(int rank);

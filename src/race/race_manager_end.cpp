@@ -157,7 +157,7 @@ void RaceManager::AutoStartReplay() {
   _raceState = RaceState::Replay;
   recorder->replayState = ReplayManager::ReplayState::Playing;
   if (CameraManager::instance) CameraManager::instance->ActivateCinematicCamera();
-  for (const Racer& record : recorder->racers) DisableRacerInput(record.racer.Get());
+  for (const Racer& record : recorder->racers) DisableRacerInput(record.racer.Get(), false);
 }
 
 }  // namespace dm

@@ -79,7 +79,7 @@ void ReplayManager::ViewReplay() {
   if (CameraManager::instance) CameraManager::instance->ActivateCinematicCamera();
   RaceManager* director = RaceManager::instance.Get();
   if (director) {
-    for (Racer& record : racers) director->DisableRacerInput(record.racer.Get());
+    for (Racer& record : racers) director->DisableRacerInput(record.racer.Get(), false);
     director->SwitchRaceState(RaceState::Replay);
   }
   replayState = ReplayState::Playing;

@@ -89,7 +89,7 @@ void Statistics::PassNodes() {
 void Statistics::RunClocks() {
   RaceManager* director = RaceManager::instance.Get();
   const float dt = Time::deltaTime();
-  if (director && director->raceStarted && !knockedOut && !finishedRace) {
+  if (director && director->raceStarted && Racing()) {
     if (director->timerType == TimerType::CountUp) {
       lapTimeCounter += dt;
     } else {
@@ -153,7 +153,7 @@ void Statistics::OnTriggerEnter(Collider* other) {
 }
 
 void Statistics::NewLap() {
-  if (finishedRace || knockedOut) return;
+  if (!Racing()) return;
   RaceManager* director = RaceManager::instance.Get();
   prevLapTime = currentLapTime;
   prevLapCounter = lapTimeCounter;
@@ -217,7 +217,7 @@ void Statistics::GhostVehicleLogic(bool firstLap, bool newBest) {
 }
 
 void Statistics::RegisterCheckpoint(Checkpoint::CheckpointType type, float timeToAdd) {
-  if (finishedRace || knockedOut) return;
+  if (!Racing()) return;
   RaceManager* director = RaceManager::instance.Get();
   const bool messages = director && director->showRaceInfoMessages;
   SoundManager* sounds = SoundManager::instance.Get();
@@ -241,7 +241,7 @@ void Statistics::RegisterCheckpoint(Checkpoint::CheckpointType type, float timeT
 }
 
 void Statistics::FinishRace() {
-  if (finishedRace) return;
+  if (finishedRace || heldOutOfRace) return;
   finishedRace = true;
   Log::Info("-----fimished race " + gameObject()->name());
   RaceManager* director = RaceManager::instance.Get();

@@ -44,6 +44,8 @@ class Statistics : public Component {
   std::vector<Ref<Checkpoint>> checkpoints;  // those that count in this race kind
   std::vector<bool> passedcheckpoints;
   bool finishedRace = false;
+  // Stopped without finishing (its truck handed to a replay): no clock, lap or gate counts.
+  bool heldOutOfRace = false;
   bool knockedOut = false;
   bool goingWrongway = false;
   bool passedAllNodes = false;
@@ -51,6 +53,8 @@ class Statistics : public Component {
   float speedRecord = 0;  // sum of the speeds at speed traps
 
   bool IsPlayer() const;
+  // Whether the race logic still counts this racer.
+  bool Racing() const { return !finishedRace && !knockedOut && !heldOutOfRace; }
 
   void NewLap();
   void CheckForBestTime();

@@ -1,5 +1,6 @@
 // Ranking and the race end: ties, speed-trap totals and drift grades; the finish with its
-// reward and unlocking by position; the player's elimination and its fail panel.
+// reward and unlocking by position; the player's elimination and its fail panel; a replay
+// viewed after the finish leaving those still running unfinished.
 #include <gtest/gtest.h>
 
 #include "engine/prefs/prefs.h"
@@ -8,8 +9,10 @@
 #include "race/race_display.h"
 #include "mini_race.h"
 #include "race/drift_point_controller.h"
+#include "race/opponent_control.h"
 #include "race/progress_tracker.h"
 #include "race/rank_manager.h"
+#include "race/replay_manager.h"
 #include "race/statistics.h"
 
 namespace dm {
@@ -151,6 +154,51 @@ TEST_F(MiniRaceTest, ThePlayerInLastPlaceIsEliminatedAndTheFailPanelFollowsTwoSe
   EXPECT_EQ(director->_raceState, RaceState::KnockedOut);
   EXPECT_EQ(display->failTitleText, "ELIMINATED");
   EXPECT_EQ(display->failReasonText, "You were eliminated from the race.");
+}
+
+// The replay takes every truck from its driver at the race's end, but a racer still running
+// then has not finished: the results keep it running, and the replayed truck crossing the
+// line or the clock going on must not finish it, give it a lap or move its place.
+TEST_F(MiniRaceTest, AReplayViewedAfterTheFinishLeavesARacerStillRunningUnfinished) {
+  Open(10, 6, [](RaceManager& d) {
+    d.totalRacers = 2;
+    d.totalLaps = 1;
+    d.continueAfterFinish = false;
+  });
+  auto* recorder = director->gameObject()->AddComponent<ReplayManager>();
+  StartRace();
+  Statistics* player = Player();
+  Statistics* rival = Opponents().front();
+  rival->GetComponent<OpponentControl>()->SetEnabled(false);  // it stays on the grid
+  Drive(player, 0, LapLength() + 5);
+  ASSERT_TRUE(player->finishedRace);
+  Wait(2);
+  ASSERT_EQ(director->_raceState, RaceState::Complete);
+  ASSERT_FALSE(rival->finishedRace);
+  const float rivalTime = rival->totalTimeCounter;
+  const int rivalRank = rival->rank, playerRank = player->rank;
+
+  recorder->racers.clear();
+  for (Statistics* s : {player, rival}) {
+    Racer record;
+    record.racer = s->gameObject();
+    record.vehicleState.assign(30, VehicleState{s->transform()->position(), s->transform()->rotation()});
+    recorder->racers.push_back(record);
+  }
+  recorder->TotalFrames = 30;
+  recorder->ViewReplay();
+  ASSERT_EQ(director->_raceState, RaceState::Replay);
+  EXPECT_TRUE(player->finishedRace);
+  EXPECT_FALSE(rival->finishedRace) << "stopped for the replay, not finished";
+  Drive(rival, 0, LapLength() + 5);  // as a replayed truck would go over the line
+  Wait(1);
+  recorder->ExitReplay();
+  Wait(1);
+  EXPECT_FALSE(rival->finishedRace);
+  EXPECT_EQ(rival->lap, 1);
+  EXPECT_FLOAT_EQ(rival->totalTimeCounter, rivalTime) << "its clock stopped with the race";
+  EXPECT_EQ(rival->rank, rivalRank);
+  EXPECT_EQ(player->rank, playerRank);
 }
 
 }  // namespace

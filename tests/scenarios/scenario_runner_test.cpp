@@ -6,6 +6,7 @@
 
 #include "app/scenario_runner.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
@@ -135,6 +136,14 @@ TEST_F(ScenarioRunnerTest, FailingLinesNameTheLineAndTheReason) {
       {"autopilot on\n", 1, "autopilot: no computer driver can take the player's truck"},
       {"autopilot off\n", 1, "autopilot: no computer driver can take the player's truck"},
       {"screenshot shot.png\n", 1, "screenshot: a headless run draws no picture"},
+      {"wait-until-active Ghost|ResultPanel 0.1\n", 1,
+       "none of 'Ghost|ResultPanel' became active (timed out after 0.1 s; last seen: no object named 'Ghost', "
+       "'ResultPanel' not active)"},
+      {"expect-balance StatusText Coins\n", 1, "no preference 'Coins' is stored"},
+      {"set-pref string Coins 5\nexpect-balance StatusText Coins\n", 2, "'Coins' is stored as string, not as an int balance"},
+      {"set-pref int Coins 1500\nexpect-balance StatusText Coins\n", 2,
+       "'StatusText' shows \"Waiting\", but 'Coins' holds 1500 (\" 1,500\")"},
+      {"set-pref int Coins 1500\nexpect-balance SaveButton Coins\n", 2, "'SaveButton' has no Text widget"},
   };
   for (const Case& c : cases) {
     Prefs::DeleteAll();
@@ -162,6 +171,31 @@ TEST_F(ScenarioRunnerTest, NewCommandsHoldWhenTheGameAgrees) {
     Prefs::DeleteAll();
     ScenarioResult r = Run(script);
     EXPECT_TRUE(r.passed) << script << " gave: " << r.message;
+  }
+}
+
+// Either end of a race will do: the wait holds once one of the names is active, and says which.
+TEST_F(ScenarioRunnerTest, WaitUntilActiveWithAlternativesHoldsForAnyOneAndLogsIt) {
+  GameObject::Create("Later")->AddComponent<ShowLater>()->framesLeft = 5;
+  ScenarioResult r = Run("wait-until-active Ghost|ResultPanel 1\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  EXPECT_TRUE(Log::Contains("Scenario: 'ResultPanel' became active"));
+}
+
+// A wallet is read as the game writes a balance, and the figure seen is logged for a later run.
+TEST_F(ScenarioRunnerTest, ExpectBalanceReadsTheStoredIntAsTheWalletShowsIt) {
+  struct Case {
+    int stored;
+    const char* shown;
+  };
+  for (const Case& c : {Case{12500, " 12,500"}, Case{0, " 0"}, Case{-499, " -499"}, Case{1000000, " 1,000,000"}}) {
+    Prefs::DeleteAll();
+    for (const auto& go : GameObject::All()) {
+      if (go->name() == "StatusText") go->GetComponent<Text>()->SetText(c.shown);
+    }
+    ScenarioResult r = Run("set-pref int Coins " + std::to_string(c.stored) + "\nexpect-balance StatusText Coins\n");
+    EXPECT_TRUE(r.passed) << c.stored << ": " << r.message;
+    EXPECT_TRUE(Log::Contains(std::string("shows the balance") + c.shown + " held in 'Coins'")) << c.stored;
   }
 }
 
