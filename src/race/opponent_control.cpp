@@ -20,6 +20,7 @@ namespace dm {
 
 namespace {
 constexpr float kDegrees = 57.29578f;
+constexpr float kBendOffsetCut = 0.75f;  // share of the wander or overtaking offset dropped in the sharpest bends
 constexpr float kSlideMinSpeed = 3.0f;  // m/s below which a slide is no slide
 constexpr float kSlideFrom = 12.0f;     // degrees between heading and travel where lifting starts
 constexpr float kSlideFull = 35.0f;     // degrees at which the throttle is off
@@ -108,7 +109,9 @@ void OpponentControl::NavigateAI() {
 
   const float now = Time::time();
   const float offset = overtakeNow ? avoidOffset : maxWanderDistance * (2 * Noise(now * wanderRate, randomValue) - 1);
-  offsetTargetPos = point->position() + point->right() * offset;
+  // Tight bends are taken on the line: the aim point already cuts inside there, and an offset
+  // on top put trucks on the inner wall of a hairpin.
+  offsetTargetPos = point->position() + point->right() * (offset * (1 - kBendOffsetCut * cautionRequired));
 
   throttleSensitvity = requiredSpeed < currentSpeed ? brakeSensitivity : accelerationSensitivity;
   const float fluctuation = (1 - accelerationWander) + Noise(now * accelerationFluctationRate, randomValue) * accelerationWander;

@@ -71,8 +71,9 @@ class OpponentControl : public Component {
   float targetAngle = 0, stuckTimer = 0, reverseTimer = 0, topSpeed = 0, currentSpeed = 0, overtakeCounter = 0;
   bool overtakeNow = false, reverse = false, somethingFront = false, somethingLeft = false, somethingRight = false;
   bool brakezone = false;
-  // A racer within 5 m ahead at the last sweep: the wanted speed is halved until the next.
-  // Halving it in the sweep alone did nothing, as each step works the wanted speed out anew.
+  // A racer within 5 m dead ahead (the centre ray) at the last sweep: the wanted speed is
+  // halved until the next. Halving it in the sweep alone did nothing, as each step works the
+  // wanted speed out anew.
   bool racerCloseAhead = false;
 
   // Respawns this driver asked for in this race.

@@ -82,8 +82,9 @@ void OpponentControl::Sensors() {
   }
   for (float side : {1.0f, -1.0f}) {
     if (!CastSensor(origin + right * (side * forwardLateralDistance), forward, forwardDistance, hit)) continue;
+    // The outer rays only see: slowing for a racer they caught made a truck that was
+    // drawing alongside to pass drop back behind it again.
     somethingFront = true;
-    if (CountingRacer(hit) && hit.distance < kCloseAhead) racerCloseAhead = true;
   }
   // Diagonal rays, then side rays; a later ray's push replaces an earlier one's.
   const struct {

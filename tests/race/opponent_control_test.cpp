@@ -131,23 +131,25 @@ TEST_F(DriverTest, ThePaceIsTheShareOfTheTopSpeedTheDriverAsksFor) {
   EXPECT_NEAR(driver->requiredSpeed, 72, 0.01f);
 }
 
-// A racer close ahead halves the wanted speed until the next sweep finds the way clear.
+// A racer close dead ahead halves the wanted speed until the next sweep finds the way clear;
+// one the outer rays catch alongside, as in a pass, does not.
 TEST_F(DriverTest, ARacerWithinFiveMetresAheadHalvesTheWantedSpeed) {
   struct Case {
-    float gap;  // m from this truck's centre to the back of the one ahead
+    float gap;   // m from this truck's centre to the back of the one ahead
+    float side;  // m it stands to the right
     bool halved;
   };
   float x = -30;
-  for (const Case& k : {Case{3.5f, true}, Case{9, false}}) {
+  for (const Case& k : {Case{3.5f, 0, true}, Case{9, 0, false}, Case{3.5f, 2.2f, false}}) {
     x += 15;
-    Spawn({x, 1, k.gap + 2.5f}, false);  // a Mule is 5 m long
+    Spawn({x + k.side, 1, k.gap + 2.5f}, false);  // a Mule is 5 m long
     OpponentControl* driver = Spawn({x, 1, 0}, false);
     driver->sensorHeight = 0.8f;
     Ticks(1);
     driver->topSpeed = 80;
     driver->Sensors();
     driver->NavigateAI();
-    EXPECT_NEAR(driver->requiredSpeed, k.halved ? 40.0f : 80.0f, 0.5f) << k.gap << " m ahead";
+    EXPECT_NEAR(driver->requiredSpeed, k.halved ? 40.0f : 80.0f, 0.5f) << k.gap << " m ahead, " << k.side << " m right";
     EXPECT_TRUE(driver->somethingFront);
   }
 }
