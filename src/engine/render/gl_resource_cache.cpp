@@ -171,25 +171,34 @@ const GlMesh* GlResourceCache::Mesh(const dm::Mesh& m, long long frame) {
     }
     return nullptr;
   }
+  // Meshes rewritten every frame reuse the kept scratch; a static mesh is uploaded once, so
+  // its staging copy goes with the upload instead of staying as big as the largest mesh.
+  std::vector<GlVertex> staticVertices;
+  std::vector<std::uint32_t> staticIndices;
+  std::vector<GlVertex>& vertices = m.dynamic ? scratch_ : staticVertices;
+  std::vector<std::uint32_t>& indices = m.dynamic ? indexScratch_ : staticIndices;
   const int n = m.vertexCount();
   const bool normals = static_cast<int>(m.normals().size()) == n;
   const bool uvs = static_cast<int>(m.uv().size()) == n;
   const bool colors = static_cast<int>(m.colors().size()) == n;
-  scratch_.resize(n);
+  vertices.resize(n);
   for (int i = 0; i < n; ++i) {
-    GlVertex& v = scratch_[i];
+    GlVertex& v = vertices[i];
     const Vector3& p = m.vertices()[i];
     const Vector3 nn = normals ? m.normals()[i] : Vec3::up;
     const Vector2 t = uvs ? m.uv()[i] : Vector2(0);
     const Color c = colors ? m.colors()[i] : Color::White();
     v = {p.x, p.y, p.z, nn.x, nn.y, nn.z, t.x, t.y, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
   }
-  indexScratch_.clear();
+  indices.clear();
   g.subMeshes.clear();
+  size_t indexCount = 0;
+  for (int s = 0; s < m.subMeshCount(); ++s) indexCount += m.triangles(s).size();
+  indices.reserve(indexCount);
   for (int s = 0; s < m.subMeshCount(); ++s) {
     const auto& tri = m.triangles(s);
-    g.subMeshes.push_back({static_cast<GLsizei>(indexScratch_.size()), static_cast<GLsizei>(tri.size())});
-    indexScratch_.insert(indexScratch_.end(), tri.begin(), tri.end());
+    g.subMeshes.push_back({static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(tri.size())});
+    indices.insert(indices.end(), tri.begin(), tri.end());
   }
   g.hasColors = colors;
   if (!g.vao) {
@@ -204,9 +213,9 @@ const GlMesh* GlResourceCache::Mesh(const dm::Mesh& m, long long frame) {
   glBindVertexArray(g.vao);
   const GLenum usage = m.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(GlVertex)), scratch_.data(), usage);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch_.size() * sizeof(std::uint32_t)),
-               indexScratch_.data(), usage);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GlVertex)), vertices.data(), usage);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+               indices.data(), usage);
   return &g;
 }
 

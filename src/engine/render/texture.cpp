@@ -67,7 +67,8 @@ Texture::Texture(int width, int height, Format format, bool renderTarget)
       format_(format),
       renderTarget_(renderTarget),
       id_(gNextId++) {
-  pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
+  // A render target's pixels live only on the GPU; a CPU copy would never be read.
+  if (!renderTarget_) pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
 }
 
 TexturePtr Texture::Create(int width, int height, Format format) {
@@ -153,14 +154,14 @@ bool Texture::LoadImage(const void* bytes, std::size_t size) {
 }
 
 Color Texture::GetPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return Color::Clear();
   const std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * bytesPerPixel()];
   if (format_ == Format::Alpha8) return {1, 1, 1, p[0] / 255.0f};
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, const Color& c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return;
   std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * bytesPerPixel()];
   if (format_ == Format::Alpha8) {
     p[0] = ToByte(c.a);
@@ -185,7 +186,7 @@ void Texture::Fill(const Color& c) {
 void Texture::Resize(int width, int height) {
   width_ = std::clamp(width, 1, kMaxSide);
   height_ = std::clamp(height, 1, kMaxSide);
-  pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
+  if (!renderTarget_) pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
   Apply();
 }
 

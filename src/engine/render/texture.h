@@ -63,7 +63,8 @@ class Texture {
   void SetPixel(int x, int y, const Color& color);
   // Fills every pixel.
   void Fill(const Color& color);
-  // Raw rows, top first; call Apply() after writing.
+  // Raw rows, top first; call Apply() after writing. Empty for a render target, whose pixels
+  // are only on the GPU (GetPixel reads clear there, SetPixel does nothing).
   std::vector<std::uint8_t>& pixels() { return pixels_; }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   // Resizes (clearing the pixels) and marks the picture changed.

@@ -49,6 +49,19 @@ TEST_F(TextureTest, PngWrittenThenReadFromFileAndFromMemoryKeepsEveryPixel) {
   }
 }
 
+TEST_F(TextureTest, ARenderTargetHoldsNoCpuPixelsAndItsPixelAccessIsHarmless) {
+  TexturePtr target = Texture::CreateRenderTarget(256, 128);
+  EXPECT_TRUE(target->pixels().empty());
+  target->SetPixel(3, 4, Color::White());
+  EXPECT_EQ(target->GetPixel(3, 4), Color::Clear());
+  target->Resize(512, 512);
+  EXPECT_EQ(target->width(), 512);
+  EXPECT_TRUE(target->pixels().empty());
+  // An ordinary picture of the same size still has every pixel.
+  TexturePtr picture = Texture::Create(256, 128);
+  EXPECT_EQ(picture->pixels().size(), 256u * 128u * 4u);
+}
+
 TEST_F(TextureTest, BadInputFallsBackWithAWarningAndNoCrash) {
   EXPECT_EQ(Texture::LoadFromFile(dir / "missing.png"), nullptr);
   EXPECT_TRUE(Log::Contains("missing.png"));
