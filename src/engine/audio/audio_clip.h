@@ -1,5 +1,7 @@
 // AudioClip: a block of PCM samples (mono or interleaved multi-channel) with its rate,
 // loaded from a WAV file or made from generated samples. Shared by sources that play it.
+// With the setting "audio" at "null" no sample is ever played, so clips made then keep only
+// their shape (channels, rate, length) and their data() is empty.
 #pragma once
 
 #include <cstdint>
@@ -36,19 +38,20 @@ class AudioClip {
   int channels() const { return channels_; }
   int frequency() const { return frequency_; }
   // Frames (samples per channel).
-  int samples() const { return static_cast<int>(data_.size() / static_cast<size_t>(channels_)); }
+  int samples() const { return frames_; }
   // Seconds at pitch 1.
   float length() const { return static_cast<float>(samples()) / static_cast<float>(frequency_); }
-  // Interleaved 16-bit samples, as the device receives them.
+  // Interleaved 16-bit samples, as the device receives them; empty for a shape-only clip.
   const std::vector<std::int16_t>& data() const { return data_; }
   // Process-unique, never reused: the device caches its buffer under it.
   std::uint64_t id() const { return id_; }
 
  private:
-  AudioClip(std::string name, std::vector<std::int16_t> data, int channels, int frequency);
+  AudioClip(std::string name, std::vector<std::int16_t> data, int frames, int channels, int frequency);
 
   std::string name_;
   std::vector<std::int16_t> data_;
+  int frames_ = 0;
   int channels_ = 1;
   int frequency_ = 44100;
   std::uint64_t id_ = 0;

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
+#include "engine/core/settings.h"
 #include "engine/core/time.h"
 #include "engine_fixture.h"
 
@@ -71,6 +72,36 @@ INSTANTIATE_TEST_SUITE_P(Pitches, AudioTimingTest,
                            return "length_" + std::to_string(static_cast<int>(p.param.length * 1000)) + "ms_pitch_" +
                                   std::to_string(static_cast<int>(p.param.pitch * 100));
                          });
+
+// "audio = null" rules out every device that plays samples: clips made then keep only their
+// shape, and still last their length on the silent device.
+TEST_F(AudioSourceTest, WithAudioNullClipsKeepTheirShapeWithoutSamplesAndStillLastTheirLength) {
+  AudioClipPtr before = Silence("before", 0.5);
+  Settings::Set("audio", "null");
+  struct Case {
+    AudioClipPtr clip;
+    int frames, channels;
+  };
+  const Case cases[] = {
+      {Silence("generated", 0.5), 500, 1},
+      {AudioClip::FromInt16("stereo", std::vector<std::int16_t>(2000, 7), 2, 2000), 1000, 2},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.clip, nullptr);
+    SCOPED_TRACE(c.clip->name());
+    EXPECT_TRUE(c.clip->data().empty());
+    EXPECT_EQ(c.clip->samples(), c.frames);
+    EXPECT_EQ(c.clip->channels(), c.channels);
+    EXPECT_NEAR(c.clip->length(), 0.5f, 1e-6f);
+    AudioSource* s = MakeSource(c.clip);
+    s->Play();
+    Simulate(0.5 - kFrame);
+    EXPECT_TRUE(s->isPlaying());
+    Frames(1);
+    EXPECT_FALSE(s->isPlaying());
+  }
+  EXPECT_EQ(before->data().size(), 500u) << "a clip made before keeps its samples";
+}
 
 TEST_F(AudioSourceTest, LoopingClipKeepsPlayingAndWrapsItsTime) {
   AudioSource* s = MakeSource(Silence("engine", 1.0), 1, true);
