@@ -5,27 +5,30 @@
 #include <cmath>
 #include <random>
 
+#include "engine/core/engine.h"
 #include "engine/math/maths.h"
 
 namespace dm {
 namespace {
-std::mt19937& Engine() {
-  static std::mt19937 engine(12345u);
-  return engine;
-}
-std::uint32_t gSeed = 12345u;
+// One engine's generator and the seed it started from.
+struct RandomSource final : EngineSystem {
+  std::mt19937 generator{12345u};
+  std::uint32_t seed = 12345u;
+};
+RandomSource& Source() { return Engine::Get().System<RandomSource>(); }
 }  // namespace
 
 void Random::InitState(std::uint32_t seed) {
   if (seed == 0) {
     seed = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() | 1u);
   }
-  gSeed = seed;
-  Engine().seed(seed);
+  RandomSource& s = Source();
+  s.seed = seed;
+  s.generator.seed(seed);
 }
 
-std::uint32_t Random::seed() { return gSeed; }
-std::uint32_t Random::NextUInt() { return Engine()(); }
+std::uint32_t Random::seed() { return Source().seed; }
+std::uint32_t Random::NextUInt() { return Source().generator(); }
 
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;

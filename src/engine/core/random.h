@@ -1,5 +1,6 @@
 // The one random source of the game, seedable (--seed) so that a headless run repeats.
-// Integer ranges exclude the upper bound; float ranges include both bounds.
+// Integer ranges exclude the upper bound; float ranges include both bounds. The generator is
+// the running engine's, seeded by Engine::Init from EngineConfig::seed.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,8 @@ namespace dm {
 
 class Random {
  public:
-  // Seed 0 picks a seed from the clock; the seed in use is logged and kept.
+  // Seeds the running engine's source again. Seed 0 picks a seed from the clock; the seed
+  // in use is kept.
   static void InitState(std::uint32_t seed);
   static std::uint32_t seed();
   // [minInclusive, maxExclusive); returns minInclusive when the range is empty.
