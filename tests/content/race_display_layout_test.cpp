@@ -192,6 +192,19 @@ TEST_F(RaceSceneDisplayTest, TheStandingsHaveARowForEverySlotOfTheGrid) {
   EXPECT_GE(ui->racingUI.inRaceStandings.size(), static_cast<size_t>(grid->transform()->childCount()));
 }
 
+TEST_F(RaceSceneDisplayTest, AResultRowShowsItsStripeOnlyOnceARacerIsInIt) {
+  ASSERT_GE(ui->raceResults.size(), 3u);
+  ui->raceResults[0].name->SetText("Fritz Hollander");
+  ui->raceResults[1].name->SetText("You");
+  ui->raceCompletePanel->SetActive(true);
+  Frames(2);
+  for (size_t i = 0; i < ui->raceResults.size(); ++i) {
+    const auto* stripe = ui->raceResults[i].name->transform()->parent()->gameObject()->GetComponent<Image>();
+    ASSERT_NE(stripe, nullptr);
+    EXPECT_EQ(stripe->enabled(), i < 2) << "row " << i + 1;
+  }
+}
+
 class RaceDisplayLayoutTest : public RaceSceneDisplayTest, public ::testing::WithParamInterface<Vector2> {
  protected:
   void SetUp() override {

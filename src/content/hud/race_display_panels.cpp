@@ -3,6 +3,7 @@
 #include "content/hud/race_display_builder.h"
 #include "content/hud/race_display_widgets.h"
 #include "content/texts/text_lines.h"
+#include "engine/core/component.h"
 
 namespace dm::content::race_display {
 
@@ -63,6 +64,15 @@ void BuildHint(RaceUI& ui, Transform* canvas) {
   hint->gameObject()->SetActive(false);
 }
 
+// A result row's stripe shows once the row has a racer: a short field leaves no empty bars.
+class StripeWithRacer : public Component {
+ public:
+  Ref<Text> name;
+  void LateUpdate() override {
+    if (auto* stripe = GetComponent<Image>(); stripe && name) stripe->SetEnabled(!name->text().empty());
+  }
+};
+
 RacerInfoUI ResultRow(Transform* table, int i, bool header) {
   const float y = -20 - 36.0f * i;
   Image* row = Card(header ? "ResultHeader" : "ResultRow" + std::to_string(i), table, kTop, {0, y}, {820, 32},
@@ -82,6 +92,7 @@ RacerInfoUI ResultRow(Transform* table, int i, bool header) {
   r.name->bestFit = true;
   r.name->minSize = 12;
   r.name->maxSize = size;
+  if (!header) row->gameObject()->AddComponent<StripeWithRacer>()->name = r.name;
   return r;
 }
 
