@@ -12,7 +12,7 @@ namespace dm {
 class GameObject;
 class Statistics;
 
-class ProgressTracker : public Component {
+class ProgressTracker final : public Component {
  public:
   ProgressTracker() = default;
   // A copy makes its own look-ahead point when it wakes.

@@ -19,7 +19,7 @@ struct RacerDetails {
   std::string vehicleName;  // set in the vehicle template
 };
 
-class Statistics : public Component {
+class Statistics final : public Component {
  public:
   Statistics() = default;
   Statistics(const Statistics&) = default;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -136,10 +138,23 @@ T* GameObject::AddComponent(Args&&... args) {
   return raw;
 }
 
+namespace detail {
+// A component type that nothing derives from (final) is matched by its exact type: a cast
+// that fails must search the whole class hierarchy, and most components a lookup tries fail.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_final_v<T>) {
+    return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+}  // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = detail::ComponentAs<T>(c.get())) return t;
   }
   return nullptr;
 }
@@ -148,7 +163,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
   }
   return out;
 }

@@ -70,8 +70,10 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-  SetRotation(q);
-  SetPosition(p);
+  // Both locals first, then one walk of the subtree (each setter would walk it again).
+  localRotation_ = glm::normalize(parent_ ? Quat::Inverse(parent_->rotation()) * q : q);
+  localPosition_ = parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1)) : p;
+  MarkDirty();
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1)); }

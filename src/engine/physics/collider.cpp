@@ -32,6 +32,18 @@ void Collider::SetSharedMaterial(std::shared_ptr<PhysicsMaterial> material) {
 
 Rigidbody* Collider::attachedRigidbody() const {
   if (!gameObject()) return nullptr;
+  // Contact notices ask this for every pair at every step: once the world has settled which
+  // body carries the collider, that body is the answer while it is still above it (a body
+  // added or switched on above since would have sent the collider back to be settled).
+  if (state_->world && !state_->queued) {
+    const BodyState* carrier = state_->body ? state_->body : state_->rider;
+    Rigidbody* rb = carrier ? carrier->owner : nullptr;
+    if (rb && rb->isActiveAndEnabled()) {
+      for (const Transform* t = transform(); t; t = t->parent()) {
+        if (t == rb->transform()) return rb;
+      }
+    }
+  }
   for (const Transform* t = transform(); t; t = t->parent()) {
     for (const auto& c : t->gameObject()->components()) {
       auto* rb = dynamic_cast<Rigidbody*>(c.get());

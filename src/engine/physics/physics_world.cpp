@@ -12,6 +12,7 @@
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_settings.h"
+#include "engine/physics/ray_shapes.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_builder.h"
 #include "engine/physics/wheel_collider.h"
@@ -67,23 +68,33 @@ struct LayerFilter : btOverlapFilterCallback {
   }
 };
 
-// Closest hit that skips triggers, layers outside the mask and one body of our own.
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, unsigned mask, const BodyState* skip)
-      : ClosestRayResultCallback(from, to), mask(mask), skip(skip) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const ObjectTag* tag = TagOf(proxy);
-    if (!tag || !tag->hasShape || tag->kind == ObjectTag::Kind::Trigger) return false;
-    if (skip && tag->kind == ObjectTag::Kind::Body && tag->body == skip) return false;
-    return (mask >> tag->layer) & 1u;
+// Closest hit along one ray, as Bullet's world test finds it: the broadphase hands over the
+// objects whose boxes the ray crosses, in the same order, and each is tested on its own;
+// triggers, layers outside the mask and shapeless bodies are passed by.
+struct ClosestRay : btBroadphaseRayCallback {
+  ClosestRay(const btVector3& from, const btVector3& to, unsigned mask) : from(from), to(to), mask(mask) {
+    const btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (best.fraction == 0) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    const ObjectTag* tag = object ? static_cast<const ObjectTag*>(object->getUserPointer()) : nullptr;
+    if (!tag || !tag->hasShape || tag->kind == ObjectTag::Kind::Trigger || !((mask >> tag->layer) & 1u)) return true;
+    ShapeRayHit h;
+    if (!RayTestObject(object, from, to, best.fraction, RayFaceFilter{}, h)) return true;
+    best = h;
+    hitObject = object;
+    return true;
   }
+  btVector3 from, to;
   unsigned mask;
-  const BodyState* skip;
-  int child = -1;
+  ShapeRayHit best;
+  btCollisionObject* hitObject = nullptr;
 };
 
 }  // namespace
@@ -442,16 +453,16 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
   if (!(len > 1e-6f) || !(maxDistance > 0)) return false;
   float dist = std::min(maxDistance, Physics::kMaxRayDistance);
   btVector3 from = ToBt(origin), to = ToBt(origin + direction * (dist / len));
-  RayCallback cb(from, to, static_cast<unsigned>(layerMask), nullptr);
-  world_->rayTest(from, to, cb);
-  if (!cb.hasHit()) return false;
-  auto* tag = static_cast<const ObjectTag*>(cb.m_collisionObject->getUserPointer());
-  ColliderState* c = ResolveCollider(tag, cb.child);
+  ClosestRay cb(from, to, static_cast<unsigned>(layerMask));
+  broadphase_->rayTest(from, to, cb);
+  if (!cb.hitObject) return false;
+  auto* tag = static_cast<const ObjectTag*>(cb.hitObject->getUserPointer());
+  ColliderState* c = ResolveCollider(tag, cb.best.child);
   if (!c) return false;
   if (hit) {
-    hit->point = FromBt(cb.m_hitPointWorld);
-    hit->normal = Vec3::Normalized(FromBt(cb.m_hitNormalWorld));
-    hit->distance = cb.m_closestHitFraction * dist;
+    hit->point = FromBt(cb.best.point);
+    hit->normal = Vec3::Normalized(FromBt(cb.best.normal));
+    hit->distance = cb.best.fraction * dist;
     hit->collider = c->owner;
     hit->gameObject = c->owner->gameObject();
     hit->rigidbody = c->owner->attachedRigidbody();

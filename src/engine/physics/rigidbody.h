@@ -22,7 +22,7 @@ enum class ForceMode {
   VelocityChange,  // m/s, at once, whatever the mass
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
  public:
   // Plain settings; copies (Instantiate) take these and start at rest.
   struct Settings {

@@ -6,6 +6,7 @@
 
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_state.h"
+#include "engine/physics/ray_shapes.h"
 
 namespace dm {
 namespace {
@@ -48,24 +49,6 @@ struct CollectTriangles : btNodeOverlapCallback {
   }
   const ShapeHolder& mesh;
   std::vector<Triangle>& out;
-};
-
-// Closest hit on one object that lies flat enough; steeper faces (walls) are passed through.
-struct SlopeRayCallback : btCollisionWorld::ClosestRayResultCallback {
-  SlopeRayCallback(const btVector3& from, const btVector3& to, const btVector3& up, float minUpDot, float closest)
-      : ClosestRayResultCallback(from, to), up(up), minUpDot(minUpDot) {
-    m_closestHitFraction = closest;
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    if (n.length2() <= 0 || n.normalized().dot(up) < minUpDot) return m_closestHitFraction;
-    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-  }
-  btVector3 up;
-  float minUpDot;
-  int child = -1;
 };
 
 }  // namespace
@@ -171,17 +154,16 @@ void WheelGroundQuery::CastAgainstShape(btCollisionObject* object, const std::ve
     const Ray& ray = rays[i];
     if (!((ray.mask >> tag->layer) & 1u)) continue;
     Hit& best = hits[i];
-    const btVector3 from = ToBt(ray.from), to = ToBt(ray.to);
-    SlopeRayCallback cb(from, to, ToBt(up), ray.minUpDot, best.found ? best.fraction : 1.0f);
-    btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
-    btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(), object->getWorldTransform(), cb);
-    if (!cb.hasHit()) continue;
+    ShapeRayHit h;
+    // Steeper faces (walls) are passed through.
+    const RayFaceFilter filter{ToBt(up), ray.minUpDot};
+    if (!RayTestObject(object, ToBt(ray.from), ToBt(ray.to), best.found ? best.fraction : 1.0f, filter, h)) continue;
     best.found = true;
     best.tag = tag;
-    best.fraction = cb.m_closestHitFraction;
-    best.point = FromBt(cb.m_hitPointWorld);
-    best.normal = Vec3::Normalized(FromBt(cb.m_hitNormalWorld));
-    best.collider = ResolveCollider(tag, cb.child);
+    best.fraction = h.fraction;
+    best.point = FromBt(h.point);
+    best.normal = Vec3::Normalized(FromBt(h.normal));
+    best.collider = ResolveCollider(tag, h.child);
   }
 }
 

@@ -8,7 +8,7 @@ namespace dm {
 
 class GameObject;
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
   float alpha = 1;             // 0..1, multiplies every graphic below
   bool interactable = true;    // false: widgets below hear no pointer

@@ -114,17 +114,7 @@ Rect RectTransform::rect() const {
   }
   Vector2 parentSize(0);
   if (RectTransform* p = parentRect()) parentSize = p->rect().size();
-  Vector2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
-  Vector2 lo = -pivot_ * size;
-  return {lo.x, lo.y, size.x, size.y};
-}
-
-Vector2 RectTransform::AnchorReference() const {
-  RectTransform* p = parentRect();
-  if (!p) return Vector2(0);
-  Rect pr = p->rect();
-  Vector2 anchorAtPivot = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
-  return pr.position() + pr.size() * anchorAtPivot;
+  return RectWithin(parentSize);
 }
 
 void RectTransform::ApplySelf() const {
@@ -132,14 +122,8 @@ void RectTransform::ApplySelf() const {
     c->ApplyRoot();
     return;
   }
-  Transform* t = transform();
-  Vector3 lp = t->localPosition();
-  Vector2 current(lp.x, lp.y);
-  if (written_ && current != lastWritten_) anchoredPosition_ += current - lastWritten_;
-  Vector2 want = AnchorReference() + anchoredPosition_;
-  if (!written_ || current != want) t->SetLocalPosition(Vector3(want, lp.z));
-  lastWritten_ = want;
-  written_ = true;
+  RectTransform* p = parentRect();
+  PlaceWithin(p ? p->rect() : Rect{0, 0, 0, 0});
 }
 
 void RectTransform::ApplyLayout() const {
@@ -150,13 +134,36 @@ void RectTransform::ApplyLayout() const {
   for (int i = n - 1; i >= 0; --i) chain[i]->ApplySelf();
 }
 
-void RectTransform::ApplyDescendants() const {
+void RectTransform::ApplyDescendants() const { ApplyDescendantsWithin(rect()); }
+
+// Each box is worked out once, from its parent's, on the way down: asking every element for
+// its box would climb to the canvas from each of them. An element under another is never a
+// root canvas, so none of them needs that test either.
+void RectTransform::ApplyDescendantsWithin(const Rect& box) const {
   for (Transform* child : transform()->children()) {
-    if (auto* rt = child->gameObject()->GetComponent<RectTransform>()) {
-      rt->ApplySelf();
-      rt->ApplyDescendants();
-    }
+    auto* rt = child->gameObject()->GetComponent<RectTransform>();
+    if (!rt) continue;
+    rt->PlaceWithin(box);
+    rt->ApplyDescendantsWithin(rt->RectWithin(box.size()));
   }
+}
+
+Rect RectTransform::RectWithin(Vector2 parentSize) const {
+  Vector2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
+  Vector2 lo = -pivot_ * size;
+  return {lo.x, lo.y, size.x, size.y};
+}
+
+void RectTransform::PlaceWithin(const Rect& parentBox) const {
+  Transform* t = transform();
+  Vector3 lp = t->localPosition();
+  Vector2 current(lp.x, lp.y);
+  if (written_ && current != lastWritten_) anchoredPosition_ += current - lastWritten_;
+  Vector2 anchorAtPivot = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
+  Vector2 want = parentBox.position() + parentBox.size() * anchorAtPivot + anchoredPosition_;
+  if (!written_ || current != want) t->SetLocalPosition(Vector3(want, lp.z));
+  lastWritten_ = want;
+  written_ = true;
 }
 
 void RectTransform::ApplyLayoutTree() const {

@@ -15,7 +15,7 @@ class Canvas;
 // window pixels with the origin at the lower-left corner and y up. The element's pivot
 // sits at the Transform's local position, so tweens that move, scale or turn the
 // Transform move the element; a moved Transform is read back into anchoredPosition.
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   // Defaults: a 100x100 box centred on its parent's centre.
   Vector2 anchorMin() const { return anchorMin_; }
@@ -72,7 +72,11 @@ class RectTransform : public Component {
   friend class Canvas;
   void ApplySelf() const;
   void ApplyDescendants() const;
-  Vector2 AnchorReference() const;  // where the pivot sits with a zero anchored position
+  void ApplyDescendantsWithin(const Rect& box) const;
+  // This element's box inside a parent box of PARENTSIZE.
+  Rect RectWithin(Vector2 parentSize) const;
+  // Writes the Transform from the parent's box (a moved Transform is read back first).
+  void PlaceWithin(const Rect& parentBox) const;
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};

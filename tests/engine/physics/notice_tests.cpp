@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/math/quaternion.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "physics_fixture.h"
@@ -48,6 +49,38 @@ TEST_F(NoticeTest, ATriggerReportsEnterOnceAndExitOnceWhenABodyPassesThrough) {
   EXPECT_EQ(gateLog->enteredBy, std::vector<std::string>{"RacerBox"});
   EXPECT_EQ(racerLog->enteredBy, std::vector<std::string>{"Gate"}) << "the body's object hears of it too";
   EXPECT_NEAR(racer->velocity().z, 10, 1e-3f) << "a trigger does not push";
+}
+
+TEST_F(NoticeTest, EachBoxOfATwoBoxBodyEntersAndLeavesATurnedGateOnItsOwn) {
+  // A gate turned 30 degrees across the path; the body's cab box sits ahead of its bed box
+  // and higher, as on the trucks, so the cab enters first and leaves first.
+  GameObject* gate = GameObject::Create("Gate");
+  gate->transform()->SetPositionAndRotation({0, 0, 12}, Quat::Euler(0, 30, 0));
+  gate->AddComponent<BoxCollider>(Vector3(6, 6, 1))->SetIsTrigger(true);
+  auto* gateLog = gate->AddComponent<Recorder>();
+  GameObject* root = GameObject::Create("Racer");
+  auto* rb = root->AddComponent<Rigidbody>();
+  rb->SetMass(10);
+  rb->SetUseGravity(false);
+  GameObject* bed = GameObject::Create("Bed", root->transform());
+  bed->AddComponent<BoxCollider>(Vector3(2, 1, 3));
+  GameObject* cab = GameObject::Create("Cab", root->transform());
+  cab->transform()->SetLocalPosition({0, 1, 3});
+  cab->AddComponent<BoxCollider>(Vector3(2, 1, 1.5f));
+  auto* bedLog = bed->AddComponent<Recorder>();
+  auto* cabLog = cab->AddComponent<Recorder>();
+  rb->SetVelocity({0, 0, 10});
+  Seconds(0.84f);  // the cab is in, the bed not yet
+  EXPECT_EQ(cabLog->enter, 1);
+  EXPECT_EQ(bedLog->enter, 0);
+  Seconds(2.16f);
+  for (Recorder* log : {bedLog, cabLog}) {
+    EXPECT_EQ(log->enter, 1);
+    EXPECT_EQ(log->exit, 1);
+    EXPECT_EQ(log->enteredBy, std::vector<std::string>{"Gate"});
+  }
+  EXPECT_EQ(gateLog->enteredBy, (std::vector<std::string>{"Cab", "Bed"}));
+  EXPECT_EQ(gateLog->exit, 2);
 }
 
 TEST_F(NoticeTest, ATriggerRidingABodyReportsWhatItPassesButNotItsOwnBody) {

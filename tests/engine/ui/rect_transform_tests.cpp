@@ -101,6 +101,40 @@ TEST_F(RectLayout, ChildrenAreLaidOutInsideTheirParent) {
   ExpectRect(grand->screenRect(), {215, 345, 40, 40});
 }
 
+TEST_F(RectLayout, AFrameAfterAWindowResizeMovesEveryTransformOfTheTree) {
+  // Stretched panel, a box in its top-right corner, a stretched strip inside the box; the
+  // Transforms are read as the frame left them (screenRect would lay the chain out itself).
+  auto* panel = UiBuilder::CreateNode("Panel", root())->GetComponent<RectTransform>();
+  panel->Stretch(40, 20, 40, 20);
+  auto* box = UiBuilder::CreateNode("Box", panel->transform())->GetComponent<RectTransform>();
+  box->Place({1, 1}, {-10, -10}, {200, 100});
+  auto* strip = UiBuilder::CreateNode("Strip", box->transform())->GetComponent<RectTransform>();
+  strip->SetAnchors({0, 0}, {1, 0});
+  strip->SetPivot({0, 0});
+  strip->SetSizeDelta({-20, 30});
+  strip->SetAnchoredPosition({10, 5});
+  struct Case {
+    Vector2 screen;
+    float scale;
+  } cases[] = {{{1920, 1080}, 1.5f}, {{640, 360}, 0.5f}, {{1280, 720}, 1}};
+  for (const Case& c : cases) {
+    Screen::SetSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
+    Frames(1);
+    const Vector2 canvasSize = c.screen / c.scale;
+    // In canvas units from the lower-left corner: the box's top-right corner is 10 in from
+    // the panel's, which is 40 and 20 in from the canvas's; the strip's lower-left corner
+    // is 10 and 5 in from the box's.
+    const Vector2 boxTopRight = canvasSize - Vector2(50, 30);
+    const Vector2 stripCorner = boxTopRight - Vector2(200, 100) + Vector2(10, 5);
+    const Vector3 boxAt = box->transform()->position(), stripAt = strip->transform()->position();
+    EXPECT_NEAR(boxAt.x, boxTopRight.x * c.scale, 0.1f) << c.screen.x;
+    EXPECT_NEAR(boxAt.y, boxTopRight.y * c.scale, 0.1f) << c.screen.x;
+    EXPECT_NEAR(stripAt.x, stripCorner.x * c.scale, 0.1f) << c.screen.x;
+    EXPECT_NEAR(stripAt.y, stripCorner.y * c.scale, 0.1f) << c.screen.x;
+    ExpectRect(strip->rect(), {0, 0, 180, 30});
+  }
+}
+
 TEST_F(RectLayout, TurnsAndScalesOfTheTransformApply) {
   auto* rt = UiBuilder::CreateNode("Needle", root())->GetComponent<RectTransform>();
   rt->SetSizeDelta({200, 20});
