@@ -1,15 +1,29 @@
-// The frame's UI draw list.
+// The frame's UI draw list, kept by the running engine.
 #include "engine/render/ui_draw.h"
 
+#include "engine/core/engine.h"
+
 namespace dm {
+namespace {
+struct UiFrame final : EngineSystem {
+  UiDrawList list;
+  void (*pendingFill)(UiDrawList&) = nullptr;
+};
+}  // namespace
 
 UiDrawList& UiDrawList::Current() {
-  static UiDrawList list;
-  if (auto fill = pendingFill_) {
-    pendingFill_ = nullptr;
-    fill(list);
+  UiFrame& frame = Engine::Get().System<UiFrame>();
+  if (auto fill = frame.pendingFill) {
+    frame.pendingFill = nullptr;
+    fill(frame.list);
   }
-  return list;
+  return frame.list;
+}
+
+void UiDrawList::FillWhenRead(void (*fill)(UiDrawList&)) { Engine::Get().System<UiFrame>().pendingFill = fill; }
+
+void UiDrawList::DropPendingFill() {
+  if (UiFrame* frame = Engine::Current<UiFrame>()) frame->pendingFill = nullptr;
 }
 
 void UiDrawList::AddRect(const Rect& rect, const Color& color, float cornerRadius) {

@@ -52,12 +52,14 @@ struct UiQuad {
 
 class UiDrawList {
  public:
-  // The list the renderer draws. A fill left pending (FillWhenRead) runs first.
+  // The list the renderer draws, the running engine's. A fill left pending (FillWhenRead)
+  // runs first.
   static UiDrawList& Current();
   // Defers filling the current list to its next read: a run whose renderer draws no pixels
   // often never reads it, and building it every frame was a large part of such a run.
-  static void FillWhenRead(void (*fill)(UiDrawList&)) { pendingFill_ = fill; }
-  static void DropPendingFill() { pendingFill_ = nullptr; }
+  static void FillWhenRead(void (*fill)(UiDrawList&));
+  // Safe with no engine running: its pending fill went with it.
+  static void DropPendingFill();
 
   void Clear() { quads_.clear(); }
   void Add(const UiQuad& quad) { quads_.push_back(quad); }
@@ -71,7 +73,6 @@ class UiDrawList {
 
  private:
   std::vector<UiQuad> quads_;
-  static inline void (*pendingFill_)(UiDrawList&) = nullptr;
 };
 
 }  // namespace dm
