@@ -21,7 +21,8 @@ namespace dm {
 namespace {
 constexpr float kDegrees = 57.29578f;
 constexpr float kBendOffsetCut = 0.75f;  // share of the wander or overtaking offset dropped in the sharpest bends
-constexpr float kSlideMinSpeed = 3.0f;  // m/s below which a slide is no slide
+constexpr float kSlideMinSpeed = 4.0f;   // m/s below which a slide is no slide
+constexpr float kSlideFullSpeed = 8.0f;  // m/s from which the whole lift applies
 constexpr float kSlideFrom = 12.0f;     // degrees between heading and travel where lifting starts
 constexpr float kSlideFull = 35.0f;     // degrees at which the throttle is off
 }
@@ -55,14 +56,14 @@ void OpponentControl::SetDifficulty(AiDifficulty d) {
       brakeSensitivity = 0.5f;
       accelerationWander = Random::Range(0.5f, 0.75f);
       nitroProbability = Random::Range(0.0f, 0.25f);
-      pace = Random::Range(0.90f, 0.94f);
+      pace = Random::Range(0.86f, 0.90f);
       break;
     case AiDifficulty::Meduim:
       accelerationSensitivity = 0.8f;
       brakeSensitivity = 0.8f;
       accelerationWander = Random::Range(0.1f, 0.25f);
       nitroProbability = Random::Range(0.25f, 0.75f);
-      pace = Random::Range(0.94f, 0.97f);
+      pace = Random::Range(0.92f, 0.95f);
       break;
     case AiDifficulty::Hard:
       accelerationSensitivity = 1.0f;
@@ -141,9 +142,12 @@ float OpponentControl::SlideLift() const {
   const Rigidbody* body = car_controller && car_controller->rigid ? car_controller->rigid.Get() : GetComponent<Rigidbody>();
   if (!body) return 1;
   const Vector3 local = transform()->InverseTransformDirection(body->velocity());
-  if (std::hypot(local.x, local.z) < kSlideMinSpeed) return 1;  // pulling away or turning on the spot
+  // Slow, it needs the throttle to turn and pull away (a truck sliding sideways down a slope
+  // at walking pace would otherwise never get going), so the lift comes in with the speed.
+  const float speed = std::hypot(local.x, local.z);
+  const float fast = Maths::Clamp01((speed - kSlideMinSpeed) / (kSlideFullSpeed - kSlideMinSpeed));
   const float slip = std::atan2(std::fabs(local.x), std::max(local.z, 0.0f)) * kDegrees;
-  return 1 - Maths::Clamp01((slip - kSlideFrom) / (kSlideFull - kSlideFrom));
+  return 1 - fast * Maths::Clamp01((slip - kSlideFrom) / (kSlideFull - kSlideFrom));
 }
 
 void OpponentControl::FeedInput(float accel, float brake, float steer) {

@@ -28,6 +28,7 @@ constexpr float kReverseAfter = 3.0f;   // seconds stuck before backing out
 constexpr float kReverseFor = 3.0f;     // seconds of backing out
 constexpr float kCloseAhead = 5.0f;     // m: a racer this close ahead halves the wanted speed
 constexpr float kProgressStep = 5.0f;   // m along the route that count as getting on
+constexpr float kNoPassCaution = 0.75f;  // caution (of the sharpest bends') from which no pass starts
 constexpr float kSameTriggerGap = 1.0f;  // s: a second collider entering the same trigger is the same pass
 
 // Where RACER lies seen from SELF: degrees off the heading, positive to the right.
@@ -102,7 +103,8 @@ void OpponentControl::Sensors() {
 
 void OpponentControl::StartOvertake(GameObject* racer) {
   overtakeTarget = racer;
-  if (!overtakeNow) StartRoutine(AttemptOvertake());
+  // No dive up the inside of a hairpin: passes start where the road lets two trucks through.
+  if (!overtakeNow && cautionRequired < kNoPassCaution) StartRoutine(AttemptOvertake());
 }
 
 Routine OpponentControl::AttemptOvertake() {

@@ -101,8 +101,8 @@ TEST_F(DriverTest, DifficultyTablesAndCustomLeavesTheDriverAsItIs) {
   struct Row {
     AiDifficulty d;
     float sensitivity, wanderLow, wanderHigh, nitroLow, nitroHigh, paceLow, paceHigh;
-  } rows[] = {{AiDifficulty::Easy, 0.5f, 0.5f, 0.75f, 0, 0.25f, 0.90f, 0.94f},
-              {AiDifficulty::Meduim, 0.8f, 0.1f, 0.25f, 0.25f, 0.75f, 0.94f, 0.97f},
+  } rows[] = {{AiDifficulty::Easy, 0.5f, 0.5f, 0.75f, 0, 0.25f, 0.86f, 0.90f},
+              {AiDifficulty::Meduim, 0.8f, 0.1f, 0.25f, 0.25f, 0.75f, 0.92f, 0.95f},
               {AiDifficulty::Hard, 1.0f, 0, 0, 0.5f, 1.0f, 0.97f, 1.0f}};
   for (const Row& r : rows) {
     for (int k = 0; k < 50; ++k) {
@@ -161,8 +161,9 @@ TEST_F(DriverTest, InASlideTheDriverLiftsOff) {
     float speed;        // m/s
     float kept;
   };
+  // Slow, it keeps the throttle it needs to turn and pull away, sliding or not.
   for (const Case& k : {Case{0, 12, 1}, Case{10, 12, 1}, Case{23.5f, 12, 0.5f}, Case{60, 12, 0}, Case{150, 12, 0},
-                        Case{60, 2, 1}}) {
+                        Case{80, 3.5f, 1}, Case{80, 6, 0.5f}}) {
     OpponentControl* driver = Spawn({0, 1, 0}, false);
     Ticks(1);
     const float a = k.slipDegrees / 57.29578f;
