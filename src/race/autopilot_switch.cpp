@@ -34,7 +34,8 @@ std::optional<std::string> AutopilotSwitch::Switch(bool on) {
     if (director->aiDifficulty == AiDifficulty::Custom) {
       ai->SetDifficulty(AiDifficulty::Custom);
     } else {
-      ai->SetDifficulty(AiDifficulty::Hard);
+      // A drift race is scored on slides, not pace: the drift line is tuned at the level's own.
+      ai->SetDifficulty(director->_raceType == RaceType::Drift ? director->aiDifficulty : AiDifficulty::Hard);
       ai->pace = 1.0f;
     }
   }

@@ -217,7 +217,8 @@ void OpponentControl::OnTriggerStay(Collider* other) {
   if (!other) return;
   if (const Brakezone* zone = other->gameObject()->GetComponent<Brakezone>()) {
     brakezone = true;
-    brakeSpeed = zone->AllowedSpeed();
+    // The drift line is tuned to come into a bend at the bend's own speed, to kick the slide.
+    brakeSpeed = InDriftRace() ? zone->targetSpeed : zone->AllowedSpeed();
   }
 }
 
