@@ -63,10 +63,13 @@ bool GlPostEffects::Begin(GlContext& gl, const CameraPlan& cam, Rect* viewport) 
   CameraState& s = cameras_[cam.camera->GetInstanceID()];
   s.lastUsed = gl.frame;
   gl.state.ForgetTextures();
-  if (s.width != w || s.height != h) {
+  // Only motion blur reads the history pictures: a greyscale-only camera goes without them
+  // (two full-size pictures) until it blurs.
+  const bool blur = cam.motionBlur != nullptr;
+  if (s.width != w || s.height != h || (blur && !s.history[0].framebuffer)) {
     Free(s);
-    bool ok = MakeTarget(s.scene, w, h, true) && MakeTarget(s.history[0], w, h, false) &&
-              MakeTarget(s.history[1], w, h, false);
+    bool ok = MakeTarget(s.scene, w, h, true) &&
+              (!blur || (MakeTarget(s.history[0], w, h, false) && MakeTarget(s.history[1], w, h, false)));
     if (!ok) {
       Log::Warning(Str("Image effects of camera '", cam.camera->name(), "' are off: no offscreen picture of ", w, "x",
                        h, " could be made."));

@@ -61,6 +61,19 @@ TEST_F(Effects, MotionBlurKeepsPartOfThePreviousFrames) {
   EXPECT_TRUE(Near(PixelAt(Render(), 160, 120), {0, 0, 255}));
 }
 
+// A greyscale-only camera has no history pictures; blur added later makes them and blends.
+TEST_F(Effects, MotionBlurAddedToAGreyscaleCameraStillBlendsThePreviousFrames) {
+  Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Red());
+  auto* grey = cam->gameObject()->AddComponent<GreyscaleEffect>();
+  EXPECT_TRUE(Near(PixelAt(Render(), 160, 120), {76, 76, 76}));
+  grey->SetEnabled(false);
+  auto* blur = cam->gameObject()->AddComponent<MotionBlurEffect>();
+  blur->blurAmount = 0.5f;
+  EXPECT_TRUE(Near(PixelAt(Render(), 160, 120), {255, 0, 0})) << "no history yet";
+  cam->backgroundColor = Color::Bytes(0, 0, 255);
+  EXPECT_TRUE(Near(PixelAt(Render(), 160, 120), {128, 0, 128}));
+}
+
 TEST_F(Effects, ParticlesDrawAsBillboardsAroundTheEmitter) {
   MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Black());
   auto* ps = GameObject::Create("Burst")->AddComponent<ParticleSystem>();
