@@ -20,9 +20,10 @@ struct GlContext {
     ++drawCalls;
   }
 
-  void DrawElements(GLsizei count, GLsizei firstIndex = 0) {
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(firstIndex) * sizeof(std::uint32_t)));
+  // INDEX_TYPE is GL_UNSIGNED_INT or GL_UNSIGNED_SHORT, as the bound index buffer holds.
+  void DrawElements(GLsizei count, GLsizei firstIndex = 0, GLenum indexType = GL_UNSIGNED_INT) {
+    const std::uintptr_t size = indexType == GL_UNSIGNED_SHORT ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
+    glDrawElements(GL_TRIANGLES, count, indexType, reinterpret_cast<void*>(static_cast<std::uintptr_t>(firstIndex) * size));
     ++drawCalls;
   }
   // Binds the window (TARGET null) or a render target's framebuffer.

@@ -214,8 +214,19 @@ const GlMesh* GlResourceCache::Mesh(const dm::Mesh& m, long long frame) {
   const GLenum usage = m.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GlVertex)), vertices.data(), usage);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-               indices.data(), usage);
+  // Meshes of up to 65536 vertices (nearly all) keep 16-bit indices: half the index memory,
+  // which the software renderer holds in process memory.
+  g.indexType = n <= 65536 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  if (g.indexType == GL_UNSIGNED_SHORT) {
+    std::vector<std::uint16_t> staticNarrow;
+    std::vector<std::uint16_t>& narrow = m.dynamic ? narrowScratch_ : staticNarrow;
+    narrow.assign(indices.begin(), indices.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(std::uint16_t)),
+                 narrow.data(), usage);
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), usage);
+  }
   return &g;
 }
 

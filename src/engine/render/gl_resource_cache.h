@@ -30,6 +30,7 @@ struct GlMesh {
     GLsizei first, count;  // in indices
   };
   std::vector<Range> subMeshes;
+  GLenum indexType = GL_UNSIGNED_INT;  // GL_UNSIGNED_SHORT when every index fits in 16 bits
   unsigned version = 0;
   long long lastUsed = 0;
   bool valid = false;
@@ -85,6 +86,7 @@ class GlResourceCache {
   std::unordered_map<std::uint64_t, unsigned> warnedMeshes_;
   std::vector<GlVertex> scratch_;
   std::vector<std::uint32_t> indexScratch_;
+  std::vector<std::uint16_t> narrowScratch_;
 };
 
 }  // namespace dm::detail

@@ -200,7 +200,7 @@ void GlScenePass::DrawMesh(GlContext& gl, const MeshDraw& d) {
   UseMaterial(gl, *d.material);
   SetModel(d.model);
   glBindVertexArray(g->vao);
-  gl.DrawElements(g->subMeshes[d.subMesh].count, g->subMeshes[d.subMesh].first);
+  gl.DrawElements(g->subMeshes[d.subMesh].count, g->subMeshes[d.subMesh].first, g->indexType);
 }
 
 void GlScenePass::SetIdentityModel() {
@@ -233,7 +233,7 @@ void GlScenePass::DrawSkidMarks(GlContext& gl, SkidMarks& marks) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1, -1);
   glBindVertexArray(g->vao);
-  gl.DrawElements(g->subMeshes[0].count, g->subMeshes[0].first);
+  gl.DrawElements(g->subMeshes[0].count, g->subMeshes[0].first, g->indexType);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 

@@ -148,6 +148,43 @@ TEST_F(Scene, MergedSmallMeshesFollowTheirMovesEditsAndCulling) {
   EXPECT_TRUE(Near(PixelAt(img, 160, 120), kRed)) << "and comes back with it";
 }
 
+// Meshes up to 65536 vertices are drawn with 16-bit indices, bigger ones with 32-bit ones;
+// either way each sub-mesh is read from its own place in the index buffer.
+TEST_F(Scene, MeshesEitherSideOfTheSixteenBitIndexLimitDrawEachSubMeshFromItsOwnIndices) {
+  MakeCamera({0, 0, -10}, {0, 0, 0}, Color::Black());
+  struct Case {
+    int vertices;
+    float x;
+    int pixelX;
+  };
+  const Case cases[] = {{700, -4, 77}, {65536, 0, 160}, {70000, 4, 243}};
+  for (const Case& c : cases) {
+    // Filler vertices first; the quad drawn red is made of the last four, so its indices are
+    // the mesh's highest. Sub-mesh 0 is a green quad far behind the camera.
+    std::vector<Vector3> v(static_cast<size_t>(c.vertices), Vector3(c.x, 0, 0));
+    const auto n = static_cast<std::uint32_t>(c.vertices);
+    const float h = 0.75f;
+    v[0] = {c.x - h, -h, -50};
+    v[1] = {c.x + h, -h, -50};
+    v[2] = {c.x + h, h, -50};
+    v[n - 4] = {c.x - h, -h, 0};
+    v[n - 3] = {c.x + h, -h, 0};
+    v[n - 2] = {c.x + h, h, 0};
+    v[n - 1] = {c.x - h, h, 0};
+    MeshPtr mesh = Mesh::Create("Big" + std::to_string(c.vertices));
+    mesh->SetVertices(std::move(v));
+    mesh->SetTriangles({0, 1, 2, 0, 2, 1}, 0);
+    mesh->SetTriangles({n - 4, n - 3, n - 2, n - 4, n - 2, n - 1, n - 4, n - 2, n - 3, n - 4, n - 1, n - 2}, 1);
+    mesh->RecalculateBounds();
+    auto* r = GameObject::Create(mesh->name)->AddComponent<MeshRenderer>(mesh, Unlit(Color::Green()));
+    r->materials = {Unlit(Color::Green()), Unlit(Color::Red())};
+  }
+  PixelImage img = Render();
+  for (const Case& c : cases) {
+    EXPECT_TRUE(Near(PixelAt(img, c.pixelX, 120), {255, 0, 0})) << c.vertices << " vertices";
+  }
+}
+
 // The window knows no renderer: it runs its close hooks, and the GL renderer's hook drops it
 // while its context still exists. A null renderer survives the window.
 TEST_F(Scene, ClosingTheWindowDropsTheGlRendererFirstAndLeavesANullOneAlone) {
