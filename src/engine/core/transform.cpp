@@ -13,6 +13,7 @@ namespace dm {
 void Transform::MarkDirty() {
   ++version_;
   dirty_ = true;
+  inverseDirty_ = true;
   for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -47,7 +48,14 @@ const Matrix4& Transform::localToWorldMatrix() const {
   UpdateWorld();
   return world_;
 }
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const Matrix4& Transform::worldToLocalMatrix() const {
+  UpdateWorld();
+  if (inverseDirty_) {
+    inverseWorld_ = glm::inverse(world_);
+    inverseDirty_ = false;
+  }
+  return inverseWorld_;
+}
 
 Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
 Quaternion Transform::rotation() const {

@@ -48,7 +48,7 @@ class Transform {
   void SetForward(const Vector3& f) { SetRotation(Quat::LookRotation(f)); }
 
   const Matrix4& localToWorldMatrix() const;
-  Matrix4 worldToLocalMatrix() const;
+  const Matrix4& worldToLocalMatrix() const;
   Vector3 TransformPoint(const Vector3& p) const;
   Vector3 InverseTransformPoint(const Vector3& p) const;
   // Directions ignore scale; vectors include it.
@@ -97,6 +97,10 @@ class Transform {
   mutable bool dirty_ = true;
   mutable Matrix4 world_{1};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
+  // The inverse of world_, worked out when first asked for after a change: the drivers ask
+  // where things lie relative to their trucks many times a step.
+  mutable bool inverseDirty_ = true;
+  mutable Matrix4 inverseWorld_{1};
   unsigned version_ = 0;
 };
 
