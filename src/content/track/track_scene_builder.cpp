@@ -47,7 +47,10 @@ TrackPartMeshes PartMeshes(const std::string& name, const std::vector<const Mesh
   for (auto& [key, parts] : tiles) {
     std::vector<const MeshData*> ptrs;
     for (const MeshData& m : parts) ptrs.push_back(&m);
-    out.tiles.push_back(ToMesh(ptrs, name + "_" + std::to_string(out.tiles.size())));
+    MeshPtr mesh = ToMesh(ptrs, name + "_" + std::to_string(out.tiles.size()));
+    // Track materials have no texture, so nothing reads the tiles' UVs: they are not kept.
+    mesh->SetUV({});
+    out.tiles.push_back(std::move(mesh));
   }
   return out;
 }
