@@ -4,6 +4,7 @@
 // cm/s and spin in mrad/s (3 x int16 each), and the four inputs in one byte each.
 #include "race/replay_file.h"
 
+#include "race/packed_bytes.h"
 #include "race/statistics.h"
 
 #include <algorithm>
@@ -14,81 +15,17 @@
 namespace dm::ReplayFile {
 namespace {
 
+using PackedBytes::Reader;
+using PackedBytes::Writer;
+
 constexpr char kMagic[4] = {'D', 'M', 'R', 'P'};
-constexpr std::size_t kHeader = 4 + 2 + 4;  // magic, version, checksum
-constexpr float kRotationScale = 32767.0f / 0.70711f;  // the three smallest parts lie within ±1/√2
-
-std::uint32_t Checksum(const std::uint8_t* data, std::size_t size) {
-  std::uint32_t h = 2166136261u;  // FNV-1a
-  for (std::size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 16777619u;
-  return h;
-}
-
-class Writer {
- public:
-  std::vector<std::uint8_t> bytes;
-  void U8(std::uint8_t v) { bytes.push_back(v); }
-  void U16(std::uint16_t v) { for (int i = 0; i < 2; ++i) U8(static_cast<std::uint8_t>(v >> (8 * i))); }
-  void U32(std::uint32_t v) { for (int i = 0; i < 4; ++i) U8(static_cast<std::uint8_t>(v >> (8 * i))); }
-  void I16(float v) { U16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(std::lround(v), -32767L, 32767L)))); }
-  void I32(float v) {
-    U32(static_cast<std::uint32_t>(static_cast<std::int32_t>(std::clamp(std::llround(v), -2147483647LL, 2147483647LL))));
-  }
-  void Text(const std::string& s) {
-    const auto n = static_cast<std::uint16_t>(std::min<std::size_t>(s.size(), 65535));
-    U16(n);
-    bytes.insert(bytes.end(), s.begin(), s.begin() + n);
-  }
-};
-
-class Reader {
- public:
-  Reader(const std::vector<std::uint8_t>& b, std::size_t at) : bytes_(b), at_(at) {}
-  bool Has(std::size_t n) const { return bytes_.size() - at_ >= n; }
-  std::uint8_t U8() { return bytes_[at_++]; }
-  std::uint16_t U16() {
-    std::uint16_t v = U8();
-    return static_cast<std::uint16_t>(v | (U8() << 8));
-  }
-  std::uint32_t U32() {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(U8()) << (8 * i);
-    return v;
-  }
-  float I16() { return static_cast<float>(static_cast<std::int16_t>(U16())); }
-  float I32() { return static_cast<float>(static_cast<std::int32_t>(U32())); }
-  std::int32_t Whole() { return static_cast<std::int32_t>(U32()); }
-  bool Text(std::string& s) {
-    if (!Has(2)) return false;
-    const std::uint16_t n = U16();
-    if (!Has(n)) return false;
-    s.assign(bytes_.begin() + static_cast<long>(at_), bytes_.begin() + static_cast<long>(at_ + n));
-    at_ += n;
-    return true;
-  }
-
- private:
-  const std::vector<std::uint8_t>& bytes_;
-  std::size_t at_;
-};
+static_assert(kBytesPerRacerFrame == 3 * 4 + PackedBytes::kRotationBytes + 6 * 2 + 4);
 
 float Unit(float v) { return std::clamp(v, 0.0f, 1.0f) * 255.0f; }
 
 void WriteFrame(Writer& w, const VehicleState& s) {
-  for (int i = 0; i < 3; ++i) w.I32(s.Position[i] * 1000.0f);
-  // Smallest three: drop the largest part (kept positive, so its sign is known) and its index.
-  float q[4] = {s.Rotation.w, s.Rotation.x, s.Rotation.y, s.Rotation.z};
-  const float len = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
-  int largest = 0;
-  for (int i = 0; i < 4; ++i) {
-    q[i] = len > 0 ? q[i] / len : (i == 0 ? 1.0f : 0.0f);
-    if (std::fabs(q[i]) > std::fabs(q[largest])) largest = i;
-  }
-  const float sign = q[largest] < 0 ? -1.0f : 1.0f;
-  w.U8(static_cast<std::uint8_t>(largest));
-  for (int i = 0; i < 4; ++i) {
-    if (i != largest) w.I16(q[i] * sign * kRotationScale);
-  }
+  for (int i = 0; i < 3; ++i) w.Millimetres(s.Position[i]);
+  w.Rotation(s.Rotation);
   for (int i = 0; i < 3; ++i) w.I16(s.Velocity[i] * 100.0f);
   for (int i = 0; i < 3; ++i) w.I16(s.AngularVelocity[i] * 1000.0f);
   w.U8(static_cast<std::uint8_t>(std::lround(Unit(s.Throttle))));
@@ -98,18 +35,8 @@ void WriteFrame(Writer& w, const VehicleState& s) {
 }
 
 bool ReadFrame(Reader& r, VehicleState& s) {
-  for (int i = 0; i < 3; ++i) s.Position[i] = r.I32() / 1000.0f;
-  const int largest = r.U8();
-  if (largest > 3) return false;
-  float q[4];
-  float sum = 0;
-  for (int i = 0; i < 4; ++i) {
-    if (i == largest) continue;
-    q[i] = r.I16() / kRotationScale;
-    sum += q[i] * q[i];
-  }
-  q[largest] = std::sqrt(std::max(0.0f, 1.0f - sum));
-  s.Rotation = Quaternion(q[0], q[1], q[2], q[3]);
+  for (int i = 0; i < 3; ++i) s.Position[i] = r.Millimetres();
+  if (!r.Rotation(s.Rotation)) return false;
   for (int i = 0; i < 3; ++i) s.Velocity[i] = r.I16() / 100.0f;
   for (int i = 0; i < 3; ++i) s.AngularVelocity[i] = r.I16() / 1000.0f;
   s.Throttle = r.U8() / 255.0f;
@@ -164,37 +91,19 @@ std::vector<std::uint8_t> Encode(const ReplayRecording& recording) {
     body.U32(static_cast<std::uint32_t>(racer.frames.size()));
     for (const VehicleState& s : racer.frames) WriteFrame(body, s);
   }
-  Writer file;
-  file.bytes.assign(std::begin(kMagic), std::end(kMagic));
-  file.U16(kVersion);
-  file.U32(Checksum(body.bytes.data(), body.bytes.size()));
-  file.bytes.insert(file.bytes.end(), body.bytes.begin(), body.bytes.end());
-  return file.bytes;
+  return PackedBytes::WithHead(kMagic, kVersion, body.bytes);
 }
 
 bool Decode(const std::vector<std::uint8_t>& bytes, ReplayRecording& out, std::string& error) {
-  if (bytes.size() < 4 || !std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin())) {
-    error = "not a replay file";
-    return false;
-  }
-  if (bytes.size() < kHeader) {
-    error = "the file is cut short";
-    return false;
-  }
-  Reader head(bytes, 4);
-  const std::uint16_t version = head.U16();
-  if (version > kVersion) {
-    error = "written by a newer version of the game (format " + std::to_string(version) + ", this game reads up to " +
-            std::to_string(kVersion) + ")";
-    return false;
-  }
+  std::uint16_t version = 0;
+  std::uint32_t checksum = 0;
+  if (!PackedBytes::ReadHead(bytes, kMagic, "replay", kVersion, version, checksum, error)) return false;
   if (version < kVersion) {
     error = "written by an earlier version of the game (format " + std::to_string(version) +
             ") without the race set-up a playback needs";
     return false;
   }
-  const std::uint32_t checksum = head.U32();
-  Reader r(bytes, kHeader);
+  Reader r(bytes, PackedBytes::kHeadBytes);
   ReplayRecording rec;
   std::uint32_t count = 0;
   ReplayRecording::Setup& race = rec.race;
@@ -232,7 +141,7 @@ bool Decode(const std::vector<std::uint8_t>& bytes, ReplayRecording& out, std::s
     error = "the file is cut short";
     return false;
   }
-  if (Checksum(bytes.data() + kHeader, bytes.size() - kHeader) != checksum) {
+  if (!PackedBytes::BodyMatches(bytes, checksum)) {
     error = "the file is damaged (its checksum does not match)";
     return false;
   }
@@ -241,22 +150,7 @@ bool Decode(const std::vector<std::uint8_t>& bytes, ReplayRecording& out, std::s
 }
 
 bool Save(const std::string& path, const ReplayRecording& recording, std::string& error) {
-  const std::vector<std::uint8_t> bytes = Encode(recording);
-  const std::string temporary = path + ".part";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file) {
-      error = "cannot write " + temporary;
-      return false;
-    }
-  }
-  // Written aside and renamed, so a crash never leaves half a replay under the real name.
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = "cannot rename " + temporary + " to " + path;
-    return false;
-  }
-  return true;
+  return PackedBytes::WriteAside(path, Encode(recording), error);
 }
 
 bool Load(const std::string& path, ReplayRecording& out, std::string& error) {
