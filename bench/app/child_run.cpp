@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 extern char** environ;
@@ -65,6 +67,21 @@ ChildResult RunChild(const std::vector<std::string>& args, const ChildOptions& o
   result.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   result.peakMb = usage.ru_maxrss / 1024.0;  // kilobytes on Linux
   return result;
+}
+
+WindowRunArgs ParseWindowRunArgs(int argc, char** argv, const std::string& dustmark) {
+  WindowRunArgs a{dustmark};
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (!std::strcmp(argv[i], "--frames")) a.frames = std::max(1, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--dustmark")) a.dustmark = argv[++i];
+  }
+  return a;
+}
+
+std::optional<std::filesystem::path> MakeRunFolder(const std::string& prefix) {
+  std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+  if (!mkdtemp(pattern.data())) return std::nullopt;
+  return std::filesystem::path(pattern);
 }
 
 }  // namespace dm::bench

@@ -2,6 +2,8 @@
 // its output goes, and what it cost (wall time, peak resident memory).
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,5 +25,15 @@ struct ChildResult {
 // Runs ARGS (ARGS[0] is the executable) and waits for it. A child that cannot start is
 // reported on stderr.
 ChildResult RunChild(const std::vector<std::string>& args, const ChildOptions& options = {});
+
+// The window benchmarks' command line: `--frames N` (at least 1) and `--dustmark PATH`.
+struct WindowRunArgs {
+  std::string dustmark;
+  int frames = 600;
+};
+WindowRunArgs ParseWindowRunArgs(int argc, char** argv, const std::string& dustmark);
+
+// A fresh folder /tmp/PREFIX-XXXXXX for one benchmark's profile and files; none if it cannot be made.
+std::optional<std::filesystem::path> MakeRunFolder(const std::string& prefix);
 
 }  // namespace dm::bench

@@ -49,18 +49,13 @@ std::string RaceScenario(int frames, bool picture) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dustmark = DUSTMARK_EXECUTABLE;
-  int frames = 600;
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (!std::strcmp(argv[i], "--frames")) frames = std::max(1, std::atoi(argv[++i]));
-    else if (!std::strcmp(argv[i], "--dustmark")) dustmark = argv[++i];
-  }
-  char dirTemplate[] = "/tmp/dustmark-race-frame-XXXXXX";
-  if (!mkdtemp(dirTemplate)) {
+  const auto [dustmark, frames] = dm::bench::ParseWindowRunArgs(argc, argv, DUSTMARK_EXECUTABLE);
+  const auto folder = dm::bench::MakeRunFolder("dustmark-race-frame");
+  if (!folder) {
     std::printf("race frame (8 trucks, 1280x720): no temporary folder; nothing measured\n");
     return 1;
   }
-  const std::filesystem::path dir = dirTemplate;
+  const std::filesystem::path dir = *folder;
   const std::string profile = (dir / "profile").string();
   // The race scene reads its field from the preferences, as the menu writes them: 7 opponents.
   Write(dir / "seed.scenario", "set-pref int Opponents 7\nset-pref string IsGotWelcomeGift true\n");

@@ -15,18 +15,13 @@
 #include "content/track/track_layout.h"
 
 int main(int argc, char** argv) {
-  std::string dustmark = DUSTMARK_EXECUTABLE;
-  int frames = 600;
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (!std::strcmp(argv[i], "--frames")) frames = std::max(1, std::atoi(argv[++i]));
-    else if (!std::strcmp(argv[i], "--dustmark")) dustmark = argv[++i];
-  }
-  char dirTemplate[] = "/tmp/dustmark-memory-XXXXXX";
-  if (!mkdtemp(dirTemplate)) {
+  const auto [dustmark, frames] = dm::bench::ParseWindowRunArgs(argc, argv, DUSTMARK_EXECUTABLE);
+  const auto folder = dm::bench::MakeRunFolder("dustmark-memory");
+  if (!folder) {
     std::printf("window run peak memory: no temporary folder; nothing measured\n");
     return 1;
   }
-  const std::filesystem::path dir = dirTemplate;
+  const std::filesystem::path dir = *folder;
 
   std::printf("%-12s %10s %10s\n", "track", "peak MB", "wall s");
   double worst = 0;
