@@ -29,7 +29,7 @@ void ReportGraphicsMemory() {
 
 }  // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(int framesInFlight) {
+std::unique_ptr<GlRenderer> GlRenderer::Create() {
   if (!SDL_GL_GetCurrentContext()) {
     Log::Error("The OpenGL renderer needs a window with a GL context; open one first (or run --headless).");
     return nullptr;
@@ -40,7 +40,6 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(int framesInFlight) {
     return nullptr;
   }
   std::unique_ptr<GlRenderer> r(new GlRenderer());
-  r->framesInFlight_ = std::clamp(framesInFlight, 1, kMaxFramesInFlight);
   std::string why;
   if (!r->Init(&why)) {
     Log::Error(Str("The renderer's shaders did not build: ", why));
@@ -60,7 +59,7 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::WaitForOldestFrame() {
-  GLsync& fence = frameFences_[frames_ % framesInFlight_];
+  GLsync& fence = frameFences_[frames_ % kFramesInFlight];
   if (!fence) return;
   // A second at a time, flushing first so the fence is sure to be reached; a driver that
   // never signals (a lost device) is given up on after a few seconds rather than hanging.
@@ -115,7 +114,7 @@ void GlRenderer::OnRender() {
 
   stats_ = plan_.stats;
   stats_.drawCalls = gl_.drawCalls;
-  frameFences_[frames_ % framesInFlight_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  frameFences_[frames_ % kFramesInFlight] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   FinishScreenshot();
   if (frames_ % 60 == 0) {
     gl_.cache.Sweep(frames_);

@@ -17,8 +17,7 @@ namespace dm::detail {
 class GlRenderer final : public Renderer {
  public:
   // Null, with the reason logged, when the context is not GL 3.3 or a shader fails.
-  // FRAMES_IN_FLIGHT (1 or 2) is how many frames the driver may hold queued.
-  static std::unique_ptr<GlRenderer> Create(int framesInFlight = kMaxFramesInFlight);
+  static std::unique_ptr<GlRenderer> Create();
   ~GlRenderer() override;
 
   bool drawsPixels() const override { return true; }
@@ -34,9 +33,9 @@ class GlRenderer final : public Renderer {
 
   // Drivers that do not block on swap (the offscreen one, some without vsync) would
   // otherwise queue frames and their memory without limit; one fence per frame in flight.
-  static constexpr int kMaxFramesInFlight = 2;
-  int framesInFlight_ = kMaxFramesInFlight;
-  GLsync frameFences_[kMaxFramesInFlight] = {};
+  // Two, so the next frame's game work overlaps the drawing of the last.
+  static constexpr int kFramesInFlight = 2;
+  GLsync frameFences_[kFramesInFlight] = {};
 
   GlContext gl_;
   GlScenePass scene_;

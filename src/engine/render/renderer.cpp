@@ -92,10 +92,10 @@ Renderer* Renderer::InstallNull() { return &Engine::Get().InstallSystem<Renderer
 
 Renderer* Renderer::InstallOpenGl() {
   Uninstall();
-  // Two frames in flight everywhere: the next frame's game work overlaps the drawing of the
-  // last. Without a display each queued frame holds its binned draws in process memory (about
-  // 7 MB at 1280x720), but one frame in flight there costs a fifth of the frame rate.
-  std::unique_ptr<detail::GlRenderer> gl = detail::GlRenderer::Create(2);
+  // Two frames in flight everywhere, the offscreen driver too: there each queued frame holds its
+  // binned draws in process memory (about 7 MB at 1280x720), but one in flight costs a fifth of
+  // the frame rate.
+  std::unique_ptr<detail::GlRenderer> gl = detail::GlRenderer::Create();
   if (!gl) return nullptr;
   // GL objects must go while their context still exists: closing the window drops the
   // renderer first.
