@@ -35,14 +35,19 @@ Rigidbody* Collider::attachedRigidbody() const {
   // Contact notices ask this for every pair at every step: once the world has settled which
   // body carries the collider, that body is the answer while it is still above it (a body
   // added or switched on above since would have sent the collider back to be settled).
-  if (state_->world && !state_->queued) {
-    const BodyState* carrier = state_->body ? state_->body : state_->rider;
+  const bool settled = state_->world && !state_->queued;
+  const BodyState* carrier = settled ? (state_->body ? state_->body : state_->rider) : nullptr;
+  if (settled) {
     Rigidbody* rb = carrier ? carrier->owner : nullptr;
     if (rb && rb->isActiveAndEnabled()) {
       for (const Transform* t = transform(); t; t = t->parent()) {
         if (t == rb->transform()) return rb;
       }
     }
+    // A static collider found no body above it at this transform version. A body enabled
+    // above since would have sent it back to be settled, and a new parent anywhere above
+    // changes its version, so nothing else can have put one there.
+    if (!carrier && state_->noBodyVersion == transform()->version()) return nullptr;
   }
   for (const Transform* t = transform(); t; t = t->parent()) {
     for (const auto& c : t->gameObject()->components()) {
@@ -50,6 +55,7 @@ Rigidbody* Collider::attachedRigidbody() const {
       if (rb && rb->isActiveAndEnabled()) return rb;
     }
   }
+  if (settled && !carrier) state_->noBodyVersion = transform()->version();
   return nullptr;
 }
 

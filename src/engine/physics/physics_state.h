@@ -63,6 +63,8 @@ struct ColliderState {
   bool inWorld = false;
   unsigned transformVersion = ~0u;
   Vector3 builtScale{1};
+  // Transform version at which attachedRigidbody last found no body above this collider.
+  unsigned noBodyVersion = ~0u;
   // Pose of the collider object relative to its body's object (triggers riding a body).
   Vector3 localPosition{0};
   Quaternion localRotation{1, 0, 0, 0};

@@ -8,6 +8,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/physics/wheel_collider.h"
 #include "physics_fixture.h"
 #include "test_world.h"
@@ -171,12 +172,17 @@ TEST_F(BodyTest, CollidersWheelsAndTriggersJoinTheNearestBodyAsBodiesComeAndGo) 
   };
   Ticks(1);
   EXPECT_EQ(hitBody(), nullptr) << "static without a body";
+  EXPECT_EQ(solid->attachedRigidbody(), nullptr);
+  EXPECT_EQ(sensor->attachedRigidbody(), nullptr);
 
   auto* outer = crate->AddComponent<Rigidbody>();
   outer->SetUseGravity(false);
+  EXPECT_EQ(solid->attachedRigidbody(), outer) << "asked before the world has settled it";
   Ticks(1);
   EXPECT_EQ(hitBody(), outer);
   EXPECT_EQ(wheel->attachedRigidbody(), outer);
+  EXPECT_EQ(solid->attachedRigidbody(), outer);
+  EXPECT_EQ(sensor->attachedRigidbody(), outer);
 
   auto* inner = part->AddComponent<Rigidbody>();
   inner->SetUseGravity(false);
@@ -197,6 +203,32 @@ TEST_F(BodyTest, CollidersWheelsAndTriggersJoinTheNearestBodyAsBodiesComeAndGo) 
   EXPECT_EQ(wheel->attachedRigidbody(), nullptr);
   EXPECT_EQ(sensor->state()->rider, nullptr);
   EXPECT_EQ(solid->attachedRigidbody(), nullptr);
+}
+
+// SetParent alone leaves the physics side as it was, but the collider answers with the body
+// it now sits under, whether it moved itself or with a parent.
+TEST_F(BodyTest, AStaticColliderMovedUnderABodyNamesThatBody) {
+  for (bool moveParent : {false, true}) {
+    SCOPED_TRACE(moveParent ? "its parent moved" : "it moved");
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* part = GameObject::Create("Part", holder->transform());
+    auto* solid = part->AddComponent<BoxCollider>(Vector3(1));
+    auto* sensor = part->AddComponent<SphereCollider>(0.5f);
+    sensor->SetIsTrigger(true);
+    GameObject* cart = GameObject::Create("Cart");
+    cart->transform()->SetPosition({5, 0, 0});
+    auto* rb = cart->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    Ticks(1);
+    EXPECT_EQ(solid->attachedRigidbody(), nullptr) << "a body elsewhere is not its";
+    EXPECT_EQ(sensor->attachedRigidbody(), nullptr);
+
+    (moveParent ? holder : part)->transform()->SetParent(cart->transform());
+    EXPECT_EQ(solid->attachedRigidbody(), rb);
+    EXPECT_EQ(sensor->attachedRigidbody(), rb);
+    Ticks(1);
+    EXPECT_EQ(solid->attachedRigidbody(), rb);
+  }
 }
 
 }  // namespace
