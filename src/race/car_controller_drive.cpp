@@ -150,6 +150,8 @@ void Car_Controller::Traction() {
 }
 
 void Car_Controller::Slipstream() {
+  // Only a fast truck under throttle is pulled along, so a slower one need not look ahead.
+  if (!(CalculateSpeed() > kSlipstreamMinSpeed && motorInput > 0)) return;
   const Vector3 origin = transform()->position() + Vector3(0, slipstreamRayHeight, 0);
   // Ghosts and respawning racers ("IgnoreCollision") are see-through to the ray, so one in
   // front neither gives a slipstream nor hides a real racer behind it.
@@ -166,8 +168,7 @@ void Car_Controller::Slipstream() {
   }
   GameObject* hitObject = hit.collider ? hit.collider->gameObject() : hit.gameObject;
   if (!hitObject || hitObject->layer() == LayerMask::kIgnoreCollision) return;
-  const bool racer = hitObject->transform()->root()->gameObject()->GetComponent<Statistics>() != nullptr;
-  if (racer && CalculateSpeed() > kSlipstreamMinSpeed && motorInput > 0) {
+  if (hitObject->transform()->root()->gameObject()->GetComponent<Statistics>()) {
     rigid->AddForce(forward * slipstreamStrength, ForceMode::Acceleration);
   }
 }

@@ -1,13 +1,11 @@
-// Ray tests through Bullet's own test, with the boxes a ray starts in turned away first.
+// Ray tests: boxes by the slab test, every other shape through Bullet's own test.
 #include "engine/physics/ray_shapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace dm {
 namespace {
-
-// How far inside a box a ray must start to be turned away: well beyond rounding.
-constexpr btScalar kInside = 0.001f;
 
 // Bullet's closest-hit callback with the face filter, keeping the child or triangle index.
 struct FilteredClosest : btCollisionWorld::ClosestRayResultCallback {
@@ -47,29 +45,61 @@ btVector3 HalfExtents(const btCollisionShape* box) {
   return static_cast<const btBoxShape*>(box)->getHalfExtentsWithMargin();
 }
 
-}  // namespace
-
-bool RayStartsInBox(const btTransform& pose, const btVector3& half, const btVector3& from) {
-  const btVector3 a = pose.invXform(from);
-  return std::fabs(a.x()) < half.x() - kInside && std::fabs(a.y()) < half.y() - kInside &&
-         std::fabs(a.z()) < half.z() - kInside;
+// The segment against the box of half extents HALF at POSE: the face it enters by, if that
+// is nearer than CLOSEST and passes FILTER.
+bool RayTestBox(const btTransform& pose, const btVector3& half, const btVector3& from, const btVector3& to,
+                btScalar closest, const RayFaceFilter& filter, ShapeRayHit& hit) {
+  // In the box's frame the box is where every coordinate lies within its half extent: the
+  // segment enters when the last of the three slabs takes it in, and leaves with the first out.
+  const btVector3 a = pose.invXform(from), d = (to - from) * pose.getBasis();
+  btScalar enter = -BT_LARGE_FLOAT, leave = closest;
+  int face = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] == 0) {
+      // Parallel to this pair of faces: between them all along, or never.
+      if (std::fabs(a[i]) > half[i]) return false;
+      continue;
+    }
+    btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      face = i;
+    }
+    if (t1 < leave) leave = t1;
+    if (enter > leave) return false;
+  }
+  // Entered before the start: the segment starts inside, where it finds nothing.
+  if (face < 0 || enter < 0 || !(enter < closest)) return false;
+  btVector3 local(0, 0, 0);
+  local[face] = d[face] > 0 ? -1 : 1;
+  const btVector3 normal = pose.getBasis() * local;
+  if (filter.minUpDot >= -1 && normal.dot(filter.up) < filter.minUpDot) return false;
+  hit.fraction = enter;
+  hit.point = from.lerp(to, enter);
+  hit.normal = normal;
+  hit.child = -1;
+  return true;
 }
+
+}  // namespace
 
 bool RayTestObject(btCollisionObject* object, const btVector3& from, const btVector3& to, btScalar closest,
                    const RayFaceFilter& filter, ShapeRayHit& hit) {
   const btCollisionShape* shape = object->getCollisionShape();
   const btTransform& pose = object->getWorldTransform();
-  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE && RayStartsInBox(pose, HalfExtents(shape), from)) return false;
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) return RayTestBox(pose, HalfExtents(shape), from, to, closest, filter, hit);
   if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return BulletTest(object, shape, pose, from, to, closest, filter, hit);
-  // Bullet walks a compound's children in order, each against the nearest hit so far; the
-  // boxes the ray starts in are passed by.
+  // A compound's children in order, each against the nearest hit so far.
   const auto* compound = static_cast<const btCompoundShape*>(shape);
   bool found = false;
   for (int i = 0; i < compound->getNumChildShapes(); ++i) {
     const btCollisionShape* child = compound->getChildShape(i);
     const btTransform childPose = pose * compound->getChildTransform(i);
-    if (child->getShapeType() == BOX_SHAPE_PROXYTYPE && RayStartsInBox(childPose, HalfExtents(child), from)) continue;
-    if (!BulletTest(object, child, childPose, from, to, closest, filter, hit)) continue;
+    const bool got = child->getShapeType() == BOX_SHAPE_PROXYTYPE
+                         ? RayTestBox(childPose, HalfExtents(child), from, to, closest, filter, hit)
+                         : BulletTest(object, child, childPose, from, to, closest, filter, hit);
+    if (!got) continue;
     hit.child = i;
     closest = hit.fraction;
     found = true;

@@ -1,7 +1,9 @@
-// Ray tests against one collision object, with Bullet's own answers. A box (alone or as a
-// body's compound child) that the ray starts inside is passed by at once: Bullet's convex
-// cast never leaves its starting point there and finds nothing, at twenty times the cost of
-// asking. Sensor rays start inside their own truck. Private to the physics folder.
+// Ray tests against one collision object. Boxes (alone or as a body's compound children) are
+// tested exactly, by the slab test: Bullet's general convex cast there costs ten times as much,
+// stops up to a centimetre short of the face, and now and then reports a hit on a box the ray
+// passes well clear of. A ray that starts inside a box finds nothing in it, as with Bullet:
+// sensor rays start inside their own truck. Other shapes take Bullet's own test. Private to
+// the physics folder.
 #pragma once
 
 #include <btBulletCollisionCommon.h>
@@ -11,7 +13,7 @@ namespace dm {
 struct ShapeRayHit {
   btScalar fraction = 1;      // along FROM-TO: 0 = from, 1 = to
   btVector3 point{0, 0, 0};   // world, as Bullet interpolates it
-  btVector3 normal{0, 0, 0};  // world, as Bullet reports it (not normalised)
+  btVector3 normal{0, 0, 0};  // world; not always of unit length
   int child = -1;             // compound child index, or a mesh's triangle index
 };
 
@@ -26,8 +28,5 @@ struct RayFaceFilter {
 // nearer than CLOSEST (a fraction).
 bool RayTestObject(btCollisionObject* object, const btVector3& from, const btVector3& to, btScalar closest,
                    const RayFaceFilter& filter, ShapeRayHit& hit);
-
-// Whether FROM lies inside the box of half extents HALF at POSE (not on or near its faces).
-bool RayStartsInBox(const btTransform& pose, const btVector3& half, const btVector3& from);
 
 }  // namespace dm
