@@ -82,10 +82,11 @@ void OpponentControl::Sensors() {
     }
   }
   for (float side : {1.0f, -1.0f}) {
-    if (!CastSensor(origin + right * (side * forwardLateralDistance), forward, forwardDistance, hit)) continue;
     // The outer rays only see: slowing for a racer they caught made a truck that was
-    // drawing alongside to pass drop back behind it again.
-    somethingFront = true;
+    // drawing alongside to pass drop back behind it again. Once something is in front they
+    // can tell nothing new.
+    if (somethingFront) break;
+    if (CastSensor(origin + right * (side * forwardLateralDistance), forward, forwardDistance, hit)) somethingFront = true;
   }
   // Diagonal rays, then side rays; a later ray's push replaces an earlier one's.
   const struct {

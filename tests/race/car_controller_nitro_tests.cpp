@@ -191,6 +191,7 @@ struct SlipstreamCase {
   float gap;           // m between the two trucks' origins
   float speed;         // m/s at the start
   bool expectPull;
+  float throttle = 1;  // the follower's
 };
 
 class Slipstream : public RaceTest, public ::testing::WithParamInterface<SlipstreamCase> {};
@@ -204,10 +205,14 @@ TEST_P(Slipstream, PullsOnlyFastAndCloseBehindARealRacer) {
   };
   const float z = -1000;
   RaceTruck leader = SpawnTruck(Vector3(0, 0, z + k.gap), 0, configure);
-  RaceTruck follower = SpawnTruck(Vector3(0, 0, z), 0, configure);
+  RaceTruck follower = SpawnTruck(Vector3(0, 0, z), 0, [&](Car_Controller& c) {
+    configure(c);
+    c.motorInput = k.throttle;
+  });
   // The same truck without slipstream, in a lane of its own, is the yardstick.
   RaceTruck alone = SpawnTruck(Vector3(30, 0, z), 0, [&](Car_Controller& c) {
     configure(c);
+    c.motorInput = k.throttle;
     c.enableSlipstream = false;
   });
   follower.root()->AddComponent<Statistics>();  // a racer itself: its own body must not pull it
@@ -231,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SlipstreamCase{"BehindSomethingThatIsNoRacer", false, false, 10, 22, false},
                       SlipstreamCase{"BehindAGhost", true, true, 10, 22, false},
                       SlipstreamCase{"BeyondTheRay", true, false, 26, 22, false},
-                      SlipstreamCase{"Below40", true, false, 10, 14, false}),
+                      SlipstreamCase{"Below40", true, false, 10, 14, false},
+                      SlipstreamCase{"Coasting", true, false, 10, 22, false, 0}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
