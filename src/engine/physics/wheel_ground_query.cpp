@@ -1,5 +1,5 @@
 // One broadphase query per body for its wheels' rays, then ray tests against what it found:
-// meshes through their triangles in the query box, every other shape through Bullet's own test.
+// meshes through their triangles near the rays, every other shape through Bullet's own test.
 #include "engine/physics/wheel_ground_query.h"
 
 #include <algorithm>
@@ -40,7 +40,8 @@ struct CollectTriangles : btNodeOverlapCallback {
     const btVector3& a = mesh.vertices[static_cast<size_t>(index[0])];
     const btVector3& b = mesh.vertices[static_cast<size_t>(index[1])];
     const btVector3& c = mesh.vertices[static_cast<size_t>(index[2])];
-    Triangle tri{a, b, c, (b - a).cross(c - a), a, a};
+    const btVector3 normal = (b - a).cross(c - a);
+    Triangle tri{a, b, c, normal, a, a, a.dot(normal)};
     tri.lo.setMin(b);
     tri.lo.setMin(c);
     tri.hi.setMax(b);
@@ -50,6 +51,11 @@ struct CollectTriangles : btNodeOverlapCallback {
   const ShapeHolder& mesh;
   std::vector<Triangle>& out;
 };
+
+bool Inside(const btVector3& lo, const btVector3& hi, const btVector3& outerLo, const btVector3& outerHi) {
+  return lo.x() >= outerLo.x() && lo.y() >= outerLo.y() && lo.z() >= outerLo.z() && hi.x() <= outerHi.x() &&
+         hi.y() <= outerHi.y() && hi.z() <= outerHi.z();
+}
 
 }  // namespace
 
@@ -67,45 +73,95 @@ void WheelGroundQuery::Cast(btBroadphaseInterface& broadphase, const BodyState* 
   candidates_.clear();
   Gather gather(skip, mask, candidates_);
   broadphase.aabbTest(ToBt(lo), ToBt(hi), gather);
+  BodyMeshes& kept = kept_[skip];
+  kept.active = true;
   for (btCollisionObject* object : candidates_) {
     if (object->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
-      CastAgainstMesh(object, rays, up, hits);
+      CastAgainstMesh(object, kept, rays, up, hits);
     } else {
       CastAgainstShape(object, rays, up, hits);
     }
   }
+  // Meshes this body no longer stands near give their triangles up.
+  std::erase_if(kept.meshes, [](const KeptTriangles& k) { return !k.used; });
+  for (KeptTriangles& k : kept.meshes) k.used = false;
 }
 
-void WheelGroundQuery::CastAgainstMesh(btCollisionObject* object, const std::vector<Ray>& rays, const Vector3& up,
-                                       std::vector<Hit>& hits) {
-  const ObjectTag* tag = TagOf(object);
+void WheelGroundQuery::ForgetIdleBodies() {
+  std::erase_if(kept_, [](const auto& entry) { return !entry.second.active; });
+  for (auto& entry : kept_) entry.second.active = false;
+}
+
+WheelGroundQuery::KeptTriangles& WheelGroundQuery::KeptFor(BodyMeshes& kept, const btCollisionObject* object) {
+  auto found = std::find_if(kept.meshes.begin(), kept.meshes.end(),
+                            [object](const KeptTriangles& k) { return k.object == object; });
+  KeptTriangles& k = found != kept.meshes.end() ? *found : kept.meshes.emplace_back();
+  k.used = true;
+  // An object that left the world and came back (a rebuilt shape) has a new proxy id.
+  const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+  const int proxyId = proxy ? proxy->m_uniqueId : -1;
   const btTransform& pose = object->getWorldTransform();
-  const btTransform toLocal = pose.inverse();
-  // The rays in the mesh's frame, and the box around them there.
-  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-  for (const Ray& r : rays) {
-    for (const btVector3& p : {toLocal * ToBt(r.from), toLocal * ToBt(r.to)}) {
-      lo.setMin(p);
-      hi.setMax(p);
-    }
+  if (k.object != object || k.proxyId != proxyId || !(k.pose == pose)) {
+    k.object = object;
+    k.proxyId = proxyId;
+    k.pose = pose;
+    k.toLocal = pose.inverse();
+    k.worldFrame = pose.getBasis() == btMatrix3x3::getIdentity() && pose.getOrigin() == btVector3(0, 0, 0);
+    k.triangles.clear();
+    k.lo = btVector3(1, 1, 1);  // an empty box: holds no rays
+    k.hi = btVector3(-1, -1, -1);
   }
-  triangles_.clear();
+  return k;
+}
+
+void WheelGroundQuery::CastAgainstMesh(btCollisionObject* object, BodyMeshes& kept, const std::vector<Ray>& rays,
+                                       const Vector3& up, std::vector<Hit>& hits) {
+  const ObjectTag* tag = TagOf(object);
   auto* shape = static_cast<btBvhTriangleMeshShape*>(object->getCollisionShape());
   const ShapeHolder* holder = tag->collider ? tag->collider->shape.get() : nullptr;
   if (!holder || holder->indices.empty() || !shape->getOptimizedBvh()) {
     CastAgainstShape(object, rays, up, hits);
     return;
   }
-  CollectTriangles<Triangle> collect(*holder, triangles_);
-  shape->getOptimizedBvh()->reportAabbOverlappingNodex(&collect, lo, hi);
-  if (triangles_.empty()) return;
+  KeptTriangles& k = KeptFor(kept, object);
+  // The rays in the mesh's frame, and the box around them there.
+  localEnds_.resize(rays.size() * 2);
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (size_t i = 0; i < rays.size(); ++i) {
+    // The track's meshes sit in the world's frame. There the transform would give the same
+    // numbers (x·1 + y·0 + z·0 + 0), but for the sign of a zero, which no test below sees.
+    if (k.worldFrame) {
+      localEnds_[2 * i] = ToBt(rays[i].from);
+      localEnds_[2 * i + 1] = ToBt(rays[i].to);
+    } else {
+      localEnds_[2 * i] = k.toLocal * ToBt(rays[i].from);
+      localEnds_[2 * i + 1] = k.toLocal * ToBt(rays[i].to);
+    }
+    for (const btVector3& p : {localEnds_[2 * i], localEnds_[2 * i + 1]}) {
+      lo.setMin(p);
+      hi.setMax(p);
+    }
+  }
+  if (!Inside(lo, hi, k.lo, k.hi)) {
+    // A larger box than the rays need, so the next steps' rays still fall inside it. Every
+    // triangle a ray can meet lies in the smaller box too, so the rays find the same hits.
+    const btVector3 margin(kKeptMargin, kKeptMargin, kKeptMargin);
+    k.lo = lo - margin;
+    k.hi = hi + margin;
+    k.triangles.clear();
+    CollectTriangles<Triangle> collect(*holder, k.triangles);
+    shape->getOptimizedBvh()->reportAabbOverlappingNodex(&collect, k.lo, k.hi);
+  }
+  if (k.triangles.empty()) return;
   const btVector3 upBt = ToBt(up);
+  const btMatrix3x3& basis = k.pose.getBasis();
 
   for (size_t i = 0; i < rays.size(); ++i) {
     const Ray& ray = rays[i];
     if (!((ray.mask >> tag->layer) & 1u)) continue;
     Hit& best = hits[i];
-    const btVector3 from = toLocal * ToBt(ray.from), to = toLocal * ToBt(ray.to);
+    const btVector3& from = localEnds_[2 * i];
+    const btVector3& to = localEnds_[2 * i + 1];
     btVector3 rayLo = from, rayHi = from;
     rayLo.setMin(to);
     rayHi.setMax(to);
@@ -114,15 +170,14 @@ void WheelGroundQuery::CastAgainstMesh(btCollisionObject* object, const std::vec
     bool hit = false;
     // Bullet's own ray-triangle test (both faces, a small edge tolerance), so a wheel reads
     // the same ground as a scene ray does.
-    for (const Triangle& t : triangles_) {
+    for (const Triangle& t : k.triangles) {
       // Most triangles of the box lie beside this ray: a bounds test turns them away cheaply.
       if (t.hi.x() < rayLo.x() || t.lo.x() > rayHi.x() || t.hi.z() < rayLo.z() || t.lo.z() > rayHi.z() ||
           t.hi.y() < rayLo.y() || t.lo.y() > rayHi.y()) {
         continue;
       }
       const btVector3& n = t.normal;
-      const btScalar d = t.v0.dot(n);
-      const btScalar distA = n.dot(from) - d, distB = n.dot(to) - d;
+      const btScalar distA = n.dot(from) - t.offset, distB = n.dot(to) - t.offset;
       if (distA * distB >= 0) continue;
       const btScalar fraction = distA / (distA - distB);
       if (!(fraction < closest)) continue;
@@ -130,7 +185,7 @@ void WheelGroundQuery::CastAgainstMesh(btCollisionObject* object, const std::vec
       const btVector3 point = from.lerp(to, fraction);
       const btVector3 p0 = t.v0 - point, p1 = t.v1 - point, p2 = t.v2 - point;
       if (p0.cross(p1).dot(n) < tolerance || p1.cross(p2).dot(n) < tolerance || p2.cross(p0).dot(n) < tolerance) continue;
-      btVector3 worldNormal = pose.getBasis() * (distA <= 0 ? -n : n);
+      btVector3 worldNormal = basis * (distA <= 0 ? -n : n);
       worldNormal.normalize();
       if (worldNormal.dot(upBt) < ray.minUpDot) continue;
       closest = fraction;

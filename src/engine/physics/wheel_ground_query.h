@@ -5,6 +5,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -36,20 +37,47 @@ class WheelGroundQuery {
   void Cast(btBroadphaseInterface& broadphase, const BodyState* skip, const std::vector<Ray>& rays,
             const Vector3& up, std::vector<Hit>& hits);
 
+  // Drops the kept triangles of bodies that have cast no ray since the last call.
+  void ForgetIdleBodies();
+
+  // How far the box of kept triangles reaches beyond the rays that gathered them (m).
+  static constexpr btScalar kKeptMargin = 1;
+
  private:
   struct Triangle {
     btVector3 v0, v1, v2;
     btVector3 normal;  // (v1 - v0) x (v2 - v0), not unit length
     btVector3 lo, hi;  // bounds
+    btScalar offset;   // v0 · normal: the plane is normal · p = offset
   };
-  void CastAgainstMesh(btCollisionObject* object, const std::vector<Ray>& rays, const Vector3& up,
-                       std::vector<Hit>& hits);
+  // A mesh's triangles in a box somewhat larger than a body's rays, kept from step to step:
+  // while the rays stay inside the box, the same triangles serve again (in the order the
+  // mesh's tree reported them, so ties go the same way) instead of a walk of the tree.
+  struct KeptTriangles {
+    const btCollisionObject* object = nullptr;
+    int proxyId = -1;  // the broadphase's id for this stay of the object in the world
+    btTransform pose;  // of the mesh when gathered
+    btTransform toLocal;
+    bool worldFrame = false;  // the mesh's frame is the world's
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // the box gathered, in the mesh's frame
+    std::vector<Triangle> triangles;
+    bool used = false;  // by the current cast
+  };
+  struct BodyMeshes {
+    std::vector<KeptTriangles> meshes;
+    bool active = false;  // cast since the last ForgetIdleBodies
+  };
+  void CastAgainstMesh(btCollisionObject* object, BodyMeshes& kept, const std::vector<Ray>& rays,
+                       const Vector3& up, std::vector<Hit>& hits);
   void CastAgainstShape(btCollisionObject* object, const std::vector<Ray>& rays, const Vector3& up,
                         std::vector<Hit>& hits);
+  // KEPT's entry for OBJECT, emptied when the object has left the world or moved since.
+  static KeptTriangles& KeptFor(BodyMeshes& kept, const btCollisionObject* object);
 
   // Scratch reused from step to step.
   std::vector<btCollisionObject*> candidates_;
-  std::vector<Triangle> triangles_;
+  std::vector<btVector3> localEnds_;  // each ray's from and to in the mesh's frame
+  std::unordered_map<const BodyState*, BodyMeshes> kept_;
 };
 
 }  // namespace dm

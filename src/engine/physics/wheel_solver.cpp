@@ -60,6 +60,7 @@ void WheelSolver::Run(PhysicsWorld& world, float dt) {
   for (BodyState* b : world.bodies()) {
     if (b->inWorld && !b->wheels.empty() && !b->owner->isKinematic()) SolveBody(world, *b, dt);
   }
+  ground_.ForgetIdleBodies();
 }
 
 void WheelSolver::SolveBody(PhysicsWorld& world, BodyState& b, float dt) {
