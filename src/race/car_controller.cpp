@@ -160,10 +160,21 @@ void Car_Controller::EngineSound() {
 void Car_Controller::WheelAllignment() {
   for (size_t i = 0; i < wheelcolliderList.size() && i < wheeltransformList.size(); ++i) {
     if (!wheelcolliderList[i] || !wheeltransformList[i]) continue;
+    WheelCollider* wheel = wheelcolliderList[i].Get();
+    Transform* model = wheeltransformList[i]->transform();
     Vector3 position;
     Quaternion rotation;
-    wheelcolliderList[i]->GetWorldPose(position, rotation);
-    wheeltransformList[i]->transform()->SetPositionAndRotation(position, rotation);
+    // A model beside its collider under an unscaled parent is placed in that parent's frame,
+    // which spares a world matrix and its inverse per wheel and frame.
+    const Transform* parent = wheel->transform()->parent();
+    if (parent && model->parent() == parent && parent->lossyScale() == Vector3(1)) {
+      wheel->GetLocalPose(position, rotation);
+      model->SetLocalPosition(position);
+      model->SetLocalRotation(rotation);
+    } else {
+      wheel->GetWorldPose(position, rotation);
+      model->SetPositionAndRotation(position, rotation);
+    }
   }
 }
 

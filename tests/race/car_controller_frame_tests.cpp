@@ -130,13 +130,35 @@ TEST_F(CarControllerFrame, WheelModelsFollowTheirCollidersEveryFrame) {
     c.motorInput = 1;
     c.steerInput = 0.5f;
   });
-  Seconds(1);
+  // Models beside their colliders are placed in the truck's frame, others through the world.
+  GameObject* offset = GameObject::Create("Offset", t.root()->transform());
+  offset->transform()->SetLocalPosition({0.2f, 0.3f, -0.1f});
+  offset->transform()->SetLocalEulerAngles({5, 20, 0});
+  GameObject* scaled = GameObject::Create("Scaled", t.root()->transform());
+  scaled->transform()->SetLocalScale(Vector3(2));
+  struct Case {
+    const char* hangsFrom;
+    Transform* parent;
+    bool withCollider;  // the wheel collider moves there too
+  } cases[] = {
+      {"the truck, beside its collider", t.root()->transform(), false},
+      {"the truck, beside its collider", t.root()->transform(), false},
+      {"a turned and shifted child of the truck", offset->transform(), false},
+      {"a scaled child of the truck, beside its collider", scaled->transform(), true},
+  };
   for (int i = 0; i < 4; ++i) {
-    Vector3 position;
-    Quaternion rotation;
-    t.truck.wheels[i]->GetWorldPose(position, rotation);
-    EXPECT_LT(Vec3::Distance(t.models[i]->transform()->position(), position), 1e-4f) << "wheel " << i;
-    EXPECT_LT(Quat::Angle(t.models[i]->transform()->rotation(), rotation), 0.01f) << "wheel " << i;
+    t.models[i]->transform()->SetParent(cases[i].parent, false);
+    if (cases[i].withCollider) t.truck.wheelObjects[i]->transform()->SetParent(cases[i].parent, true);
+  }
+  for (float seconds : {1.0f, 0.3f}) {
+    Seconds(seconds);
+    for (int i = 0; i < 4; ++i) {
+      Vector3 position;
+      Quaternion rotation;
+      t.truck.wheels[i]->GetWorldPose(position, rotation);
+      EXPECT_LT(Vec3::Distance(t.models[i]->transform()->position(), position), 1e-4f) << cases[i].hangsFrom;
+      EXPECT_LT(Quat::Angle(t.models[i]->transform()->rotation(), rotation), 0.01f) << cases[i].hangsFrom;
+    }
   }
 }
 

@@ -70,15 +70,29 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
   return true;
 }
 
+float WheelCollider::Extension() const {
+  return std::max(suspensionDistance, 0.0f) - (state_->body ? state_->compression : 0.0f);
+}
+
+Quaternion WheelCollider::SteerAndSpin() const {
+  return Quat::AngleAxis(steerAngle, Vec3::up) * Quat::AngleAxis(state_->spinAngle * Maths::Rad2Deg, Vec3::right);
+}
+
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
   // The transform matches the body after every step, so the mount comes from it.
   const Transform* t = transform();
   const Quaternion mount = t->rotation();
   const Vector3 up = mount * Vec3::up;
-  const float extension = std::max(suspensionDistance, 0.0f) - (state_->body ? state_->compression : 0.0f);
-  position = t->TransformPoint(center) - up * extension;
-  rotation = mount * Quat::AngleAxis(steerAngle, Vec3::up) *
-             Quat::AngleAxis(state_->spinAngle * Maths::Rad2Deg, Vec3::right);
+  position = t->TransformPoint(center) - up * Extension();
+  rotation = mount * SteerAndSpin();
+}
+
+void WheelCollider::GetLocalPose(Vector3& position, Quaternion& rotation) const {
+  const Transform* t = transform();
+  const Quaternion& mount = t->localRotation();
+  const Vector3 up = mount * Vec3::up;
+  position = t->localPosition() + mount * (t->localScale() * center) - up * Extension();
+  rotation = mount * SteerAndSpin();
 }
 
 }  // namespace dm

@@ -85,6 +85,10 @@ class WheelCollider : public Component {
   bool GetGroundHit(WheelHit& hit) const;
   // Wheel centre and rotation (steer and spin included) for placing the wheel model.
   void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+  // The same in the frame of this object's parent, for a model that shares the parent: no
+  // world matrices on the way. The suspension travel is taken in that frame's units, so it
+  // matches the world pose while the parent's scale is 1.
+  void GetLocalPose(Vector3& position, Quaternion& rotation) const;
   Rigidbody* attachedRigidbody() const;
 
   void OnEnable() override;
@@ -95,6 +99,9 @@ class WheelCollider : public Component {
   WheelState* state() const { return state_.get(); }
 
  private:
+  float Extension() const;  // of the suspension below the mount (m)
+  Quaternion SteerAndSpin() const;
+
   std::unique_ptr<WheelState> state_;
 };
 
