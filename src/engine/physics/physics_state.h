@@ -30,6 +30,7 @@ struct ObjectTag {
   int layer = 0;
   bool hasShape = true;             // false for a body without solid colliders
   bool kinematic = false;           // a kinematic body, or a trigger riding one
+  bool boxKnown = false;            // a static collider's broadphase box, once worked out
   ColliderState* collider = nullptr;  // Static and Trigger
   BodyState* body = nullptr;          // Body, or the body a trigger rides on
   float friction = 0.6f;

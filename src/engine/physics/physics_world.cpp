@@ -68,6 +68,30 @@ struct LayerFilter : btOverlapFilterCallback {
   }
 };
 
+// Bullet works out every object's box twice a step. A static or trigger collider's box only
+// changes when it is moved, and SyncTransforms works it out then; after the first time (Bullet
+// widens the box it was added with) the broadphase is handed the box it holds. Handing it over
+// at all keeps the object in the broadphase's tree of moving things, where it always was, so
+// queries meet objects in the order they did.
+class DustmarkWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      auto* tag = static_cast<ObjectTag*>(o->getUserPointer());
+      if (tag && tag->boxKnown) {
+        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+        m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
+        continue;
+      }
+      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+      if (tag && tag->kind != ObjectTag::Kind::Body && !tag->body) tag->boxKnown = true;
+    }
+  }
+};
+
 // Closest hit along one ray, as Bullet's world test finds it: the broadphase hands over the
 // objects whose boxes the ray crosses, in the same order, and each is tested on its own;
 // triggers, layers outside the mask and shapeless bodies are passed by.
@@ -119,8 +143,7 @@ PhysicsWorld::PhysicsWorld() {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                     config_.get());
+  world_ = std::make_unique<DustmarkWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   filter_ = std::make_unique<LayerFilter>();
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setGravity(ToBt(PhysicsSettings::Get().gravity));

@@ -83,6 +83,25 @@ TEST_F(NoticeTest, EachBoxOfATwoBoxBodyEntersAndLeavesATurnedGateOnItsOwn) {
   EXPECT_EQ(gateLog->exit, 2);
 }
 
+// Static boxes are not worked out again every step: one moved by its transform must still
+// meet what is at its new place, and let go of what it left.
+TEST_F(NoticeTest, ATriggerMovedByItsTransformMeetsWhatIsWhereItNowIs) {
+  GameObject* gate = GameObject::Create("Gate");
+  gate->transform()->SetPosition({0, 0, 50});
+  gate->AddComponent<BoxCollider>(Vector3(4, 4, 2))->SetIsTrigger(true);
+  auto* gateLog = gate->AddComponent<Recorder>();
+  Rigidbody* racer = BodyWithChildBox("Racer", {0, 0, 0});
+  racer->SetUseGravity(false);
+  Ticks(5);
+  EXPECT_EQ(gateLog->enter, 0);
+  gate->transform()->SetPosition({0, 0, 0.5f});
+  Ticks(1);
+  EXPECT_EQ(gateLog->enter, 1) << "moved onto the resting body";
+  gate->transform()->SetPosition({0, 0, -50});
+  Ticks(1);
+  EXPECT_EQ(gateLog->exit, 1) << "and off it again";
+}
+
 TEST_F(NoticeTest, ATriggerRidingABodyReportsWhatItPassesButNotItsOwnBody) {
   GameObject* post = GameObject::Create("Post");
   post->transform()->SetPosition({0, 0, 10});
