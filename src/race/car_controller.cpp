@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/instance_map.h"
 #include "engine/core/log.h"
@@ -130,7 +131,9 @@ void Car_Controller::Start() {
 void Car_Controller::Update() {
   if (!ready_) return;
   ShiftGears();
-  WheelAllignment();
+  // Only drawing reads the wheel models (replays and ghosts record the bodies), and a
+  // headless run draws nothing.
+  if (!Application::isHeadless()) WheelAllignment();
   WheelSpin();
   DriftController();
   onPenaltySurface = CheckForPenalty();

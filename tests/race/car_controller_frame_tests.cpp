@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
@@ -124,7 +125,8 @@ TEST_F(CarControllerFrame, SpeedIsAWholeNumberInTheDisplayUnitWithHalvesToEven) 
   EXPECT_FLOAT_EQ(c.CalculateSpeed(), 36);
 }
 
-TEST_F(CarControllerFrame, WheelModelsFollowTheirCollidersEveryFrame) {
+TEST_F(CarControllerFrame, WheelModelsFollowTheirCollidersEveryFrameOfARunThatDraws) {
+  Application::SetHeadless(false);
   TestWorld::CreateGround(2000, 8);
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0), 30, [](Car_Controller& c) {
     c.motorInput = 1;
@@ -160,6 +162,11 @@ TEST_F(CarControllerFrame, WheelModelsFollowTheirCollidersEveryFrame) {
       EXPECT_LT(Quat::Angle(t.models[i]->transform()->rotation(), rotation), 0.01f) << cases[i].hangsFrom;
     }
   }
+  // Nothing draws a headless run: the models are left where they are.
+  Application::SetHeadless(true);
+  const Quaternion placed = t.models[0]->transform()->localRotation();
+  Seconds(0.3f);
+  EXPECT_EQ(t.models[0]->transform()->localRotation(), placed) << "the spinning wheel's model stands still";
 }
 
 

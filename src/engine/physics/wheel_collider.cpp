@@ -75,7 +75,8 @@ float WheelCollider::Extension() const {
 }
 
 Quaternion WheelCollider::SteerAndSpin() const {
-  return Quat::AngleAxis(steerAngle, Vec3::up) * Quat::AngleAxis(state_->spinAngle * Maths::Rad2Deg, Vec3::right);
+  // glm's own turns: the axes are unit length already, which is all Quat::AngleAxis adds.
+  return glm::angleAxis(steerAngle * Maths::Deg2Rad, Vec3::up) * glm::angleAxis(state_->spinAngle, Vec3::right);
 }
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {

@@ -176,7 +176,8 @@ void WheelSolver::SolveBody(PhysicsWorld& world, BodyState& b, float dt) {
     }
 
     // Tyre frame in the ground plane.
-    const Quaternion steer = m.rotation * Quat::AngleAxis(wc->steerAngle, Vec3::up);
+    // glm's own turn: the axis is unit length already, which is all Quat::AngleAxis adds.
+    const Quaternion steer = m.rotation * glm::angleAxis(wc->steerAngle * Maths::Deg2Rad, Vec3::up);
     Vector3 fwd = steer * Vec3::forward;
     fwd = Vec3::Normalized(fwd - nrm * glm::dot(fwd, nrm));
     const Vector3 side = glm::cross(nrm, fwd);
