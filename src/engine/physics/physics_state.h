@@ -12,6 +12,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/physics/handle_list.h"
+#include "engine/physics/mesh_ray_grid.h"
 #include "engine/physics/physics_material.h"
 
 namespace dm {
@@ -46,6 +47,7 @@ struct ShapeHolder {
   std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
   std::vector<btVector3> vertices;
   std::vector<int> indices;
+  std::unique_ptr<MeshRayGrid> rayGrid;  // a static mesh's, also its shape's user pointer
   float volume = 0;  // for the automatic centre of mass (m³)
 };
 

@@ -1,5 +1,8 @@
-// Ray tests: boxes by the slab test, every other shape through Bullet's own test.
+// Ray tests: boxes by the slab test, static meshes past their height grid first, every other
+// shape through Bullet's own test.
 #include "engine/physics/ray_shapes.h"
+
+#include "engine/physics/mesh_ray_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,24 +85,30 @@ bool RayTestBox(const btTransform& pose, const btVector3& half, const btVector3&
   return true;
 }
 
+// One shape at POSE.
+bool ShapeTest(btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose, const btVector3& from,
+               const btVector3& to, btScalar closest, const RayFaceFilter& filter, ShapeRayHit& hit) {
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) return RayTestBox(pose, HalfExtents(shape), from, to, closest, filter, hit);
+  if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+    const auto* grid = static_cast<const MeshRayGrid*>(shape->getUserPointer());
+    if (grid && !grid->MayHit(pose.invXform(from), pose.invXform(from.lerp(to, closest)))) return false;
+  }
+  return BulletTest(object, shape, pose, from, to, closest, filter, hit);
+}
+
 }  // namespace
 
 bool RayTestObject(btCollisionObject* object, const btVector3& from, const btVector3& to, btScalar closest,
                    const RayFaceFilter& filter, ShapeRayHit& hit) {
   const btCollisionShape* shape = object->getCollisionShape();
   const btTransform& pose = object->getWorldTransform();
-  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) return RayTestBox(pose, HalfExtents(shape), from, to, closest, filter, hit);
-  if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return BulletTest(object, shape, pose, from, to, closest, filter, hit);
+  if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return ShapeTest(object, shape, pose, from, to, closest, filter, hit);
   // A compound's children in order, each against the nearest hit so far.
   const auto* compound = static_cast<const btCompoundShape*>(shape);
   bool found = false;
   for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-    const btCollisionShape* child = compound->getChildShape(i);
     const btTransform childPose = pose * compound->getChildTransform(i);
-    const bool got = child->getShapeType() == BOX_SHAPE_PROXYTYPE
-                         ? RayTestBox(childPose, HalfExtents(child), from, to, closest, filter, hit)
-                         : BulletTest(object, child, childPose, from, to, closest, filter, hit);
-    if (!got) continue;
+    if (!ShapeTest(object, compound->getChildShape(i), childPose, from, to, closest, filter, hit)) continue;
     hit.child = i;
     closest = hit.fraction;
     found = true;

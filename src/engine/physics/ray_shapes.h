@@ -2,8 +2,9 @@
 // tested exactly, by the slab test: Bullet's general convex cast there costs ten times as much,
 // stops up to a centimetre short of the face, and now and then reports a hit on a box the ray
 // passes well clear of. A ray that starts inside a box finds nothing in it, as with Bullet:
-// sensor rays start inside their own truck. Other shapes take Bullet's own test. Private to
-// the physics folder.
+// sensor rays start inside their own truck. A static mesh's height grid (its shape's user
+// pointer) turns away rays that pass above or below all of it. Other shapes take Bullet's own
+// test. Private to the physics folder.
 #pragma once
 
 #include <btBulletCollisionCommon.h>

@@ -105,6 +105,9 @@ std::unique_ptr<ShapeHolder> BuildShape(const ShapeDesc& desc, const Vector3& sc
         h->meshInterface = std::make_unique<btTriangleIndexVertexArray>();
         h->meshInterface->addIndexedMesh(part, PHY_INTEGER);
         h->shape = std::make_unique<btBvhTriangleMeshShape>(h->meshInterface.get(), true);
+        // Rays pass by where the mesh has nothing at their height, without walking its tree.
+        h->rayGrid = MeshRayGrid::Build(h->vertices, h->indices);
+        h->shape->setUserPointer(h->rayGrid.get());
       }
       break;
     }

@@ -1,0 +1,33 @@
+// Heights of a static triangle mesh over a grid of square cells (in the mesh's own frame), so
+// that a ray that passes above or below everything in the cells it crosses skips Bullet's walk
+// of the mesh's tree. A track's meshes each span the whole track, so every ray on it is handed
+// every one of them, and most sensor rays run level above the road. Private to the physics folder.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace dm {
+
+class MeshRayGrid {
+ public:
+  // The grid of the triangles INDICES (three a triangle) into VERTICES; null for no triangles.
+  static std::unique_ptr<MeshRayGrid> Build(const std::vector<btVector3>& vertices, const std::vector<int>& indices);
+
+  // False only when no triangle can lie on the segment A-B (mesh frame): then Bullet's test
+  // would find nothing either. A long segment over many cells is always true.
+  bool MayHit(const btVector3& a, const btVector3& b) const;
+
+ private:
+  struct Heights {
+    float low, high;  // low > high: no triangle over the cell
+  };
+  float cell_ = 0;
+  float x0_ = 0, z0_ = 0;
+  int nx_ = 0, nz_ = 0;
+  std::vector<Heights> heights_;  // row by row along z
+};
+
+}  // namespace dm
