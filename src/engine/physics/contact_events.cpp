@@ -28,7 +28,8 @@ bool PairLess(std::int64_t a0, std::int64_t b0, std::int64_t a1, std::int64_t b1
 
 }  // namespace
 
-void ContactEvents::Gather(btDispatcher* dispatcher, const HandleList<ColliderState>& live) {
+void ContactEvents::Gather(btDispatcher* dispatcher, const std::vector<TriggerOverlap>& triggerOverlaps,
+                           const HandleList<ColliderState>& live) {
   // Pairs of colliders that left the world since the last step end without notices.
   previous_.erase(std::remove_if(previous_.begin(), previous_.end(),
                                  [&live](const Pair& p) { return !live.Valid(p.ha) || !live.Valid(p.hb); }),
@@ -68,6 +69,24 @@ void ContactEvents::Gather(btDispatcher* dispatcher, const HandleList<ColliderSt
       p.contact.otherCollider = p.b->owner;
       points_.push_back(p);
     }
+  }
+  // Overlaps carry no contact: trigger notices need only the pair.
+  for (int k = 0; k < static_cast<int>(triggerOverlaps.size()); ++k) {
+    ColliderState* c0 = triggerOverlaps[k].trigger;
+    ColliderState* c1 = triggerOverlaps[k].other;
+    if (!c0 || !c1 || c0 == c1) continue;
+    Point p{};
+    p.manifold = -1;
+    p.index = k;
+    std::int64_t id0 = c0->owner->GetInstanceID(), id1 = c1->owner->GetInstanceID();
+    if (id0 < id1) {
+      p.idA = id0, p.idB = id1, p.a = c0, p.b = c1;
+    } else {
+      p.idA = id1, p.idB = id0, p.a = c1, p.b = c0;
+    }
+    p.contact.thisCollider = p.a->owner;
+    p.contact.otherCollider = p.b->owner;
+    points_.push_back(p);
   }
   std::sort(points_.begin(), points_.end(), [](const Point& x, const Point& y) {
     if (x.idA != y.idA) return x.idA < y.idA;

@@ -9,6 +9,7 @@
 #include "engine/core/ref.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/handle_list.h"
+#include "engine/physics/trigger_overlaps.h"
 
 class btDispatcher;
 
@@ -20,9 +21,11 @@ struct ColliderState;
 
 class ContactEvents {
  public:
-  // Reads every manifold of DISPATCHER and queues the notices of this step. LIVE are the
-  // world's colliders: a pair whose collider has left it since ends without notices.
-  void Gather(btDispatcher* dispatcher, const HandleList<ColliderState>& live);
+  // Reads every manifold of DISPATCHER and the trigger overlaps it found without any, and
+  // queues the notices of this step. LIVE are the world's colliders: a pair whose collider
+  // has left it since ends without notices.
+  void Gather(btDispatcher* dispatcher, const std::vector<TriggerOverlap>& triggerOverlaps,
+              const HandleList<ColliderState>& live);
   // Calls the queued notices, then clears them.
   void Deliver();
   void Clear();
@@ -30,7 +33,7 @@ class ContactEvents {
  private:
   struct Point {
     std::int64_t idA, idB;  // idA < idB: the pair's order
-    int manifold, index;    // tie-breakers that keep the order repeatable
+    int manifold, index;    // tie-breakers that keep the order repeatable (-1: a trigger overlap)
     ColliderState* a;
     ColliderState* b;
     ContactPoint contact;   // as seen from a

@@ -140,7 +140,7 @@ PhysicsWorld::PhysicsWorld() {
   // A flat box landing on a mesh gets all its corners at once instead of one per step,
   // which would rock it.
   config_->setConvexConvexMultipointIterations(3, 3);
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_ = std::make_unique<TriggerDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<DustmarkWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
@@ -464,7 +464,7 @@ void PhysicsWorld::Step(float dt) {
   WriteBack();
   // Queries between steps must see bodies where they now are.
   world_->updateAabbs();
-  events_.Gather(dispatcher_.get(), colliders_);
+  events_.Gather(dispatcher_.get(), dispatcher_->triggerOverlaps(), colliders_);
 }
 
 // ---- queries ----

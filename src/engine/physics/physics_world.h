@@ -12,6 +12,7 @@
 #include "engine/physics/contact_events.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_state.h"
+#include "engine/physics/trigger_overlaps.h"
 #include "engine/physics/wheel_solver.h"
 
 namespace dm {
@@ -92,7 +93,7 @@ class PhysicsWorld final : public EngineSystem {
   void ShowDrawnPoses();
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<TriggerDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;

@@ -4,7 +4,9 @@
 #include "engine/core/game_object.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/bullet_convert.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/trigger_overlaps.h"
 #include "physics_fixture.h"
 #include "test_world.h"
 #include "recorder.h"
@@ -81,6 +83,38 @@ TEST_F(NoticeTest, EachBoxOfATwoBoxBodyEntersAndLeavesATurnedGateOnItsOwn) {
   }
   EXPECT_EQ(gateLog->enteredBy, (std::vector<std::string>{"Cab", "Bed"}));
   EXPECT_EQ(gateLog->exit, 2);
+}
+
+// A long box drifting slowly out of a turned trigger: the exit comes in the first step its
+// box is clear of the trigger's, not a step or more later while old contact points wear off.
+TEST_F(NoticeTest, ABoxDriftingOutOfATurnedTriggerLeavesTheStepItIsClear) {
+  const Vector3 zoneSize(12, 4, 30), boxSize(2, 1, 5);
+  GameObject* zone = GameObject::Create("Zone");
+  zone->transform()->SetRotation(Quat::Euler(0, 25, 0));
+  zone->AddComponent<BoxCollider>(zoneSize)->SetIsTrigger(true);
+  auto* zoneLog = zone->AddComponent<Recorder>();
+  Rigidbody* racer = BodyWithChildBox("Racer", {0, 0.5f, 0}, boxSize);
+  racer->transform()->SetRotation(Quat::Euler(0, 60, 0));
+  racer->SetUseGravity(false);
+  const Vector3 velocity = Quat::Euler(0, 60, 0) * Vector3(0, 0, 0.5f);  // 1 cm a step
+  auto overlapping = [&] {
+    const Transform* z = zone->transform();
+    const Transform* r = racer->transform();
+    return BoxesOverlap(ToBt(z->position(), z->rotation()), ToBt(zoneSize * 0.5f), ToBt(r->position(), r->rotation()),
+                        ToBt(boxSize * 0.5f));
+  };
+  int clearStep = -1, exitStep = -1;
+  for (int step = 0; step < 2000 && exitStep < 0; ++step) {
+    // Set every step: a body this slow would fall asleep.
+    racer->SetVelocity(velocity);
+    racer->SetAngularVelocity(Vector3(0));
+    if (clearStep < 0 && !overlapping()) clearStep = step;
+    Ticks(1);
+    if (zoneLog->exit > 0) exitStep = step;
+  }
+  ASSERT_GT(clearStep, 0);
+  EXPECT_EQ(zoneLog->enter, 1);
+  EXPECT_EQ(exitStep, clearStep);
 }
 
 // Static boxes are not worked out again every step: one moved by its transform must still
