@@ -33,6 +33,8 @@ std::unique_ptr<MeshRayGrid> MeshRayGrid::Build(const std::vector<btVector3>& ve
     lo.setMin(v);
     hi.setMax(v);
   }
+  // Vertices off at infinity (or not numbers) would make no grid worth having: Bullet alone.
+  if (!std::isfinite(lo.x() + lo.y() + lo.z() + hi.x() + hi.y() + hi.z())) return nullptr;
   auto grid = std::unique_ptr<MeshRayGrid>(new MeshRayGrid());
   const float side = std::max(hi.x() - lo.x(), hi.z() - lo.z());
   grid->cell_ = std::max(kCell, side / kMaxSide);
@@ -69,6 +71,11 @@ bool MeshRayGrid::MayHit(const btVector3& a, const btVector3& b) const {
   const btVector3 d = b - a;
   const float lox = std::min(a.x(), b.x()) - kSlack, hix = std::max(a.x(), b.x()) + kSlack;
   const float loz = std::min(a.z(), b.z()) - kSlack, hiz = std::max(a.z(), b.z()) + kSlack;
+  // A ray that is not numbers, or too far off for cell numbers, is left to Bullet.
+  constexpr float kFar = 1e7f;
+  if (!(std::fabs(lox) + std::fabs(hix) + std::fabs(loz) + std::fabs(hiz) + std::fabs(a.y()) + std::fabs(b.y()) < kFar)) {
+    return true;
+  }
   const int i0 = static_cast<int>(std::floor((lox - x0_) / cell_)), i1 = static_cast<int>(std::floor((hix - x0_) / cell_));
   const int j0 = static_cast<int>(std::floor((loz - z0_) / cell_)), j1 = static_cast<int>(std::floor((hiz - z0_) / cell_));
   if (i1 < 0 || j1 < 0 || i0 >= nx_ || j0 >= nz_) return false;  // beside the whole mesh

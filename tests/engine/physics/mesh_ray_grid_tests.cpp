@@ -132,6 +132,8 @@ TEST_F(MeshRayGrid, TurnsAwayOnlyRaysClearOfEverythingInTheCellsTheyCross) {
       {"from beside the mesh onto its edge", {-5, 0.01f, 2}, {3, 0.01f, 2}, true},
       {"of no length, a hair over the ground", {2, 0.01f, 2}, {2, 0.01f, 2}, true},
       {"over many cells: left to Bullet", {0, 50, 0}, {100, 50, 100}, true},
+      {"not numbers: left to Bullet", {NAN, 0, 2}, {14, 0.1f, 2}, true},
+      {"from far beyond any cell: left to Bullet", {2, 0.1f, 1e30f}, {14, 0.1f, 2}, true},
   };
   for (const Case& c : cases) EXPECT_EQ(grid->MayHit(c.from, c.to), c.mayHit) << c.name;
 }
