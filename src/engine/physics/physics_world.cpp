@@ -76,11 +76,18 @@ struct LayerFilter : btOverlapFilterCallback {
 class DustmarkWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-  void updateAabbs() override {
+  void updateAabbs() override { UpdateBoxes(true); }
+  // After the step only bodies have moved. Once a step (the pass inside it) is enough to keep
+  // the static boxes among the moving things.
+  void UpdateMovedBoxes() { UpdateBoxes(false); }
+
+ private:
+  void UpdateBoxes(bool withStatic) {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
       btCollisionObject* o = m_collisionObjects[i];
       auto* tag = static_cast<ObjectTag*>(o->getUserPointer());
       if (tag && tag->boxKnown) {
+        if (!withStatic) continue;
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
         m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
@@ -463,7 +470,7 @@ void PhysicsWorld::Step(float dt) {
   world_->stepSimulation(dt, 0, dt);
   WriteBack();
   // Queries between steps must see bodies where they now are.
-  world_->updateAabbs();
+  static_cast<DustmarkWorld*>(world_.get())->UpdateMovedBoxes();
   events_.Gather(dispatcher_.get(), dispatcher_->triggerOverlaps(), colliders_);
 }
 

@@ -23,11 +23,10 @@ bool AllBoxes(const btCollisionShape* s) {
   return compound->getNumChildShapes() > 0;
 }
 
-bool AabbsMeet(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b, const btTransform& tb) {
-  btVector3 loA, hiA, loB, hiB;
-  a->getAabb(ta, loA, hiA);
-  b->getAabb(tb, loB, hiB);
-  return TestAabbAgainstAabb2(loA, hiA, loB, hiB);
+bool AabbMeets(const btCollisionShape* shape, const btTransform& pose, const btVector3& lo, const btVector3& hi) {
+  btVector3 shapeLo, shapeHi;
+  shape->getAabb(pose, shapeLo, shapeHi);
+  return TestAabbAgainstAabb2(shapeLo, shapeHi, lo, hi);
 }
 
 }  // namespace
@@ -112,6 +111,8 @@ bool TriggerDispatcher::TestBoxes(const btCollisionObject* o0, const btCollision
   const btTransform& boxPose = trigger->getWorldTransform();
   const btTransform& pose = other->getWorldTransform();
   const btVector3 boxHalf = Half(box);
+  btVector3 boxLo, boxHi;
+  box->getAabb(boxPose, boxLo, boxHi);
   const auto* compound = IsBox(shape) ? nullptr : static_cast<const btCompoundShape*>(shape);
   const int parts = compound ? compound->getNumChildShapes() : 1;
   // Each part on its own, as Bullet's compound test takes them; Bullet's box test takes the
@@ -119,7 +120,7 @@ bool TriggerDispatcher::TestBoxes(const btCollisionObject* o0, const btCollision
   for (int i = 0; i < parts; ++i) {
     const btCollisionShape* part = compound ? compound->getChildShape(i) : shape;
     const btTransform partPose = compound ? pose * compound->getChildTransform(i) : pose;
-    if (!AabbsMeet(part, partPose, box, boxPose)) continue;
+    if (!AabbMeets(part, partPose, boxLo, boxHi)) continue;
     const bool overlap = firstIsTrigger ? BoxesOverlap(boxPose, boxHalf, partPose, Half(part))
                                         : BoxesOverlap(partPose, Half(part), boxPose, boxHalf);
     if (overlap) overlaps_.push_back({TagOf(trigger)->collider, ResolveCollider(TagOf(other), i)});
