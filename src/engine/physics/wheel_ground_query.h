@@ -40,8 +40,10 @@ class WheelGroundQuery {
   // Drops the kept triangles of bodies that have cast no ray since the last call.
   void ForgetIdleBodies();
 
-  // How far the box of kept triangles reaches beyond the rays that gathered them (m).
-  static constexpr btScalar kKeptMargin = 1;
+  // How far the box of kept triangles reaches beyond the rays that gathered them (m): a truck
+  // at racing speed stays inside it for a few steps, and the few more triangles it holds
+  // cost less than walking the tree again (measured against 0.25 to 5 m).
+  static constexpr btScalar kKeptMargin = 2;
 
  private:
   struct Triangle {

@@ -86,7 +86,7 @@ TEST_F(WheelGround, KeptTrianglesGiveTheHitsOfAFreshQueryWhereverTheRaysGo) {
     int casts;
   } moves[] = {
       {"creeping inside the kept box", {0.01f, 0, 0.03f}, 0.1f, 60},
-      {"at racing speed, past the box every step or two", {0.3f, 0, 0.8f}, 0.5f, 60},
+      {"at racing speed, out of the box every few steps", {0.3f, 0, 0.8f}, 0.5f, 60},
       {"turning on the spot", {0, 0, 0}, 9, 40},
       {"climbing out of reach and back", {0, 0.15f, 0}, 0, 12},
       {"dropping back", {0, -0.15f, 0}, 0, 12},
