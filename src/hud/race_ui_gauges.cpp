@@ -16,6 +16,8 @@ namespace dm {
 
 namespace {
 
+constexpr int kTextSearchFrames = 30;
+
 const char* SpeedUnitName(Car_Controller::SpeedUnit unit) {
   return unit == Car_Controller::SpeedUnit::KPH ? "KPH" : "MPH";
 }
@@ -48,11 +50,16 @@ void RaceUI::VehicleGUI() {
     if (ui.nitroBar) ui.nitroBar->SetFillAmount(car->nitroCapacity);
   }
 
-  if (!ui.speedText3D) {
-    if (GameObject* go = GameObject::Find("3DSpeedText")) ui.speedText3D = go->GetComponent<TextMesh>();
-  }
-  if (!ui.gearText3D) {
-    if (GameObject* go = GameObject::Find("3DGearText")) ui.gearText3D = go->GetComponent<TextMesh>();
+  // Only some cockpits carry 3D texts. A search by name walks every object in the scene, so
+  // a missing one is looked for on the first frame and then twice a second, not every frame.
+  if ((!ui.speedText3D || !ui.gearText3D) && --ui.textSearchWait < 0) {
+    ui.textSearchWait = kTextSearchFrames;
+    if (!ui.speedText3D) {
+      if (GameObject* go = GameObject::Find("3DSpeedText")) ui.speedText3D = go->GetComponent<TextMesh>();
+    }
+    if (!ui.gearText3D) {
+      if (GameObject* go = GameObject::Find("3DGearText")) ui.gearText3D = go->GetComponent<TextMesh>();
+    }
   }
   if (car && ui.speedText3D) {
     ui.speedText3D->text = std::to_string(static_cast<int>(car->currentSpeed)) + SpeedUnitName(car->_speedUnit);

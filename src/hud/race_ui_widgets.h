@@ -39,6 +39,7 @@ struct VehicleUI {
   Ref<Text> currentSpeed, currentGear;
   Ref<Image> nitroBar;
   Ref<TextMesh> speedText3D, gearText3D;  // found at run time by name
+  int textSearchWait = 0;  // frames until a missing 3D text is looked for again
   Ref<RectTransform> needle;
   float minNeedleAngle = -20;   // degrees at speed 0
   float maxNeedleAngle = 220;   // degrees at full scale; also the speed divisor

@@ -2,6 +2,7 @@
 #include "race/race_manager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -227,9 +228,20 @@ std::string TwoDigitTime(float t) {
   int minutes = static_cast<int>(std::floor(t / 60.0f));
   int seconds = static_cast<int>(t) % 60;
   int hundredths = static_cast<int>(t * 100.0f) % 100;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", minutes, seconds, hundredths);
-  return buf;
+  // Written digit by digit as "%02d:%02d:%02d" would: every racer's clocks are written
+  // every frame, and the formatted print was a sizeable share of a race's time.
+  char buf[40];
+  char* out = buf;
+  const auto field = [&out](int v) {
+    if (v >= 0 && v < 10) *out++ = '0';
+    out = std::to_chars(out, out + 12, v).ptr;
+  };
+  field(minutes);
+  *out++ = ':';
+  field(seconds);
+  *out++ = ':';
+  field(hundredths);
+  return std::string(buf, out);
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ void WaypointCircuit::CachePositionsAndDistances() {
     distances[k] = total;
     total += Vec3::Distance(pa, b->transform()->position());
   }
+  // A missing waypoint leaves a zero among the distances; only a rising list can be halved.
+  distancesSorted_ = std::is_sorted(distances.begin(), distances.end());
 }
 
 Vector3 WaypointCircuit::GetRoutePosition(float distance) {
@@ -41,9 +43,15 @@ Vector3 WaypointCircuit::GetRoutePosition(float distance) {
   if (length_ <= 0) return points.front();  // every waypoint on one spot
   float d = distance - std::floor(distance / length_) * length_;
   d = std::clamp(d, 0.0f, length_);
-  int point = 0;
+  // The first point at or past D (the last one at most). Racers ask several times a frame
+  // on routes of hundreds of points, so a sorted cache is searched by halves.
   const int last = static_cast<int>(distances.size()) - 1;
-  while (point < last && distances[point] < d) ++point;
+  int point = 0;
+  if (distancesSorted_) {
+    point = static_cast<int>(std::lower_bound(distances.begin(), distances.begin() + last, d) - distances.begin());
+  } else {
+    while (point < last && distances[point] < d) ++point;
+  }
 
   p1n = (point - 1 + numPoints) % numPoints;
   p2n = point;

@@ -64,6 +64,7 @@ class WaypointCircuit : public Component {
  private:
   void CachePositionsAndDistances();
   float length_ = 0;
+  bool distancesSorted_ = false;
 };
 
 }  // namespace dm

@@ -63,6 +63,17 @@ TEST_F(RaceUiGaugeTest, The3DSpeedTextCarriesTheUnitWithoutASpace) {
   EXPECT_EQ(speed->text, "55MPH");
 }
 
+TEST_F(RaceUiGaugeTest, A3DTextThatAppearsMidRaceIsPickedUpWithinHalfASecond) {
+  AddRacer("You");
+  StartDisplay();
+  Frames(5);
+  Car()->currentGear = 3;
+  auto* gear = GameObject::Create("3DGearText")->AddComponent<TextMesh>();
+  Frames(31);
+  EXPECT_EQ(gear->text, std::to_string(Car()->currentGear));
+  EXPECT_FALSE(gear->text.empty());
+}
+
 class RaceUiOfferTest : public RaceUiTest {
  protected:
   void SetUp() override {

@@ -22,7 +22,8 @@ TEST(RaceManagerFormat, TimesReadAsMinutesSecondsAndHundredths) {
     const char* text;
   };
   for (const Case& c : {Case{0, "00:00:00"}, Case{61.25f, "01:01:25"}, Case{83.456f, "01:23:45"}, Case{5.5f, "00:05:50"},
-                        Case{600, "10:00:00"}, Case{-3.2f, "00:00:00"}}) {
+                        Case{600, "10:00:00"}, Case{-3.2f, "00:00:00"}, Case{59.999f, "00:59:99"},
+                        Case{6005.5f, "100:05:50"}}) {
     EXPECT_EQ(RaceManager::FormatTime(c.seconds), c.text) << c.seconds;
     EXPECT_EQ(RaceManager::AI_FormatTime(c.seconds), c.text) << c.seconds;
   }

@@ -93,6 +93,34 @@ TEST_F(WaypointCircuitTest, CacheKeepsTheSuppliedOrderWhileWaypointsListsTheChil
   EXPECT_EQ(route->Waypoints()[0]->name(), "Node_10") << "names sort as text";
 }
 
+TEST_F(WaypointCircuitTest, OnALongRouteEachLookupFindsItsOwnSegment) {
+  // 240 waypoints on a wobbly loop, so the segments differ in length and the search must
+  // land on the right one among many: at a waypoint's distance the route is there, just
+  // past it the segment is the next one, just short of it the segment ends there.
+  GameObject* root = GameObject::Create("Path");
+  std::vector<Ref<GameObject>> nodes;
+  constexpr int kPoints = 240;
+  for (int k = 0; k < kPoints; ++k) {
+    const float a = 2 * 3.14159265f * static_cast<float>(k) / kPoints;
+    const float r = 300 + 40 * std::sin(5 * a);
+    GameObject* n = GameObject::Create("Node_" + std::to_string(k), root->transform());
+    n->transform()->SetPosition({r * std::cos(a), 0, r * std::sin(a)});
+    nodes.emplace_back(n);
+  }
+  auto* route = root->AddComponent<WaypointCircuit>(std::move(nodes));
+  ASSERT_EQ(route->distances.size(), static_cast<size_t>(kPoints + 1));
+  for (int k = 1; k < kPoints; ++k) {
+    const float at = route->distances[k];
+    ExpectNear(route->GetRoutePosition(at), route->points[k], 1e-3f);
+    EXPECT_EQ(route->p2n, k) << "at waypoint " << k;
+    route->GetRoutePosition(at + 0.01f);
+    EXPECT_EQ(route->p2n, (k + 1) % kPoints) << "just past waypoint " << k;
+    route->GetRoutePosition(at - 0.01f);
+    EXPECT_EQ(route->p2n, k) << "just short of waypoint " << k;
+    EXPECT_GT(route->i, 0.99f);
+  }
+}
+
 TEST_F(WaypointCircuitTest, RouteWithOneWaypointAnswersWithoutACache) {
   WaypointCircuit* route = MakeRoute({{3, 0, 4}});
   EXPECT_TRUE(route->distances.empty());
