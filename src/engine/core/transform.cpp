@@ -133,6 +133,12 @@ Transform* Transform::root() {
   return t;
 }
 
+namespace {
+unsigned hierarchyChanges = 0;
+}  // namespace
+
+unsigned Transform::hierarchyStamp() { return hierarchyChanges; }
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   for (Transform* p = newParent; p; p = p->parent_) {
@@ -147,6 +153,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  ++hierarchyChanges;
   MarkDirty();
   if (worldPositionStays) {
     SetRotation(worldRot);

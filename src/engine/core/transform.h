@@ -82,6 +82,8 @@ class Transform {
 
   // Bumped on every change of this transform or an ancestor; lets renderers cache.
   unsigned version() const { return version_; }
+  // Bumped whenever any transform changes parent: the UI lays its trees out again only then.
+  static unsigned hierarchyStamp();
 
  private:
   friend class Engine;

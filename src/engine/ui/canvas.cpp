@@ -82,6 +82,20 @@ void Canvas::ApplyRoot() const {
   if (t->localRotation() != Quaternion(1, 0, 0, 0)) t->SetLocalRotation(Quaternion(1, 0, 0, 0));
 }
 
+bool Canvas::LayOutIfStale() {
+  RectTransform* rt = rectTransform();
+  if (!rt) return false;
+  const LayoutKey now{size(), Transform::hierarchyStamp(), RectTransform::structureStamp()};
+  if (laidOut_ && now == laidOutFor_) {
+    rt->ApplyLayout();  // only the root: something may have moved or scaled it
+    return false;
+  }
+  rt->ApplyLayoutTree();
+  laidOut_ = true;
+  laidOutFor_ = now;
+  return true;
+}
+
 Vector2 Canvas::screenSize() {
   return {static_cast<float>(std::max(1, Screen::width())), static_cast<float>(std::max(1, Screen::height()))};
 }

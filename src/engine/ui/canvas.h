@@ -38,6 +38,10 @@ class Canvas : public Component {
   bool isRootCanvas() const;
   // Positions the root Transform at the window centre with the scale factor.
   void ApplyRoot() const;
+  // The frame's layout: the whole tree when its box, the hierarchy or the set of elements
+  // changed since it was last laid out here (setters lay out their own subtree at once),
+  // otherwise only the root's place. True when the tree was laid out.
+  bool LayOutIfStale();
 
   static float ScaleFor(Vector2 screen, Vector2 reference, float match);
 
@@ -52,6 +56,14 @@ class Canvas : public Component {
   mutable Vector3 scaleKey_{-1, -1, -1};
   mutable Vector2 referenceKey_{-1, -1};
   mutable float scale_ = 1;
+  // What the tree was last laid out for; a copy starts without one.
+  struct LayoutKey {
+    Vector2 size{0, 0};
+    unsigned hierarchy = 0, structure = 0;
+    bool operator==(const LayoutKey&) const = default;
+  };
+  bool laidOut_ = false;
+  LayoutKey laidOutFor_;
 };
 
 }  // namespace dm

@@ -167,7 +167,10 @@ void RectTransform::PlaceWithin(const Rect& parentBox) const {
 }
 
 void RectTransform::ApplyLayoutTree() const {
-  if (!gameObject()) return;  // not attached yet
+  if (!gameObject()) {  // not attached yet: the next frame's pass places it
+    ++StructureMark::changes;
+    return;
+  }
   ApplyLayout();
   ApplyDescendants();
 }

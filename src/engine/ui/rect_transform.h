@@ -17,6 +17,11 @@ class Canvas;
 // Transform move the element; a moved Transform is read back into anchoredPosition.
 class RectTransform final : public Component {
  public:
+  // Bumped when an element is made, copied, removed or set before it is attached: those
+  // change boxes that no setter laid out (an element on a sleeping object wakes no layout),
+  // so the frame's layout pass lays every canvas out again.
+  static unsigned structureStamp() { return StructureMark::changes; }
+
   // Defaults: a 100x100 box centred on its parent's centre.
   Vector2 anchorMin() const { return anchorMin_; }
   Vector2 anchorMax() const { return anchorMax_; }
@@ -77,6 +82,16 @@ class RectTransform final : public Component {
   Rect RectWithin(Vector2 parentSize) const;
   // Writes the Transform from the parent's box (a moved Transform is read back first).
   void PlaceWithin(const Rect& parentBox) const;
+
+  // Bumps the stamp as the element is made, copied and destroyed; the copy stays defaulted.
+  struct StructureMark {
+    static inline unsigned changes = 0;
+    StructureMark() { ++changes; }
+    StructureMark(const StructureMark&) { ++changes; }
+    StructureMark& operator=(const StructureMark&) = default;
+    ~StructureMark() { ++changes; }
+  };
+  StructureMark structureMark_;
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};

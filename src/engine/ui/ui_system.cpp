@@ -92,7 +92,7 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
 
 void UiSystem::OnFrameStart() {
   for (Canvas* c : Canvas::RootCanvases()) {
-    if (RectTransform* rt = c->rectTransform()) rt->ApplyLayoutTree();
+    if (c->LayOutIfStale()) ++treeLayouts_;
   }
 }
 

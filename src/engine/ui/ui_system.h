@@ -28,8 +28,11 @@ class UiSystem : public EngineSystem {
   // Clears LIST and fills it with every active root canvas, in draw order.
   static void BuildDrawList(UiDrawList& list);
 
-  // Lays every canvas out again, so a resized window moves the Transforms before Update.
+  // Lays out each canvas whose box or tree changed (a resized window, a moved or new
+  // element), so the Transforms are right before Update.
   void OnFrameStart() override;
+  // Whole canvas trees the frame pass has laid out since the engine started.
+  unsigned long treeLayouts() const { return treeLayouts_; }
   void OnLateFrame() override;
   void OnSceneUnload() override;
   void OnShutdown() override;
@@ -79,6 +82,7 @@ class UiSystem : public EngineSystem {
     void EditKey(UiKey key) override;
   };
   Sink sink_;
+  unsigned long treeLayouts_ = 0;
 };
 
 }  // namespace dm
