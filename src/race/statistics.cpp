@@ -109,14 +109,15 @@ void Statistics::CheckWrongWay() {
   float heading = transform()->eulerAngles().y;
   float wanted = target ? target->transform()->eulerAngles().y : heading;
   goingWrongway = wrongwayTimer >= 1.0f;
-  float speed = 0;
-  if (auto* rb = GetComponent<Rigidbody>()) {
-    speed = Vec3::Magnitude(rb->velocity());
-  } else if (auto* tracker = GetComponent<ProgressTracker>()) {
-    speed = tracker->speed;  // a racer without a body: the speed its tracker measured
-  }
+  const auto speed = [this] {
+    if (auto* rb = GetComponent<Rigidbody>()) return Vec3::Magnitude(rb->velocity());
+    if (auto* tracker = GetComponent<ProgressTracker>()) return tracker->speed;  // a racer without a body
+    return 0.0f;
+  };
   float diff = std::fabs(heading - wanted);
-  if (diff >= 120 && diff <= 230 && speed >= 5) {
+  // The speed is asked for only when the racer faces back along the route: finding the body
+  // by type tries each of the truck's components, every frame for every racer.
+  if (diff >= 120 && diff <= 230 && speed() >= 5) {
     wrongwayTimer += Time::deltaTime();
   } else {
     wrongwayTimer = 0;
