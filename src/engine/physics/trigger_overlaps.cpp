@@ -85,6 +85,10 @@ void TriggerDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs,
   btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
 }
 
+void TriggerDispatcher::ForgetTriggerOverlaps(const ColliderState* c) {
+  std::erase_if(overlaps_, [c](const TriggerOverlap& o) { return o.trigger == c || o.other == c; });
+}
+
 void TriggerDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                      const btDispatcherInfo& info) {
   auto& self = static_cast<TriggerDispatcher&>(dispatcher);

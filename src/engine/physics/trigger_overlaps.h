@@ -31,6 +31,9 @@ class TriggerDispatcher final : public btCollisionDispatcher {
                                  btDispatcher* dispatcher) override;
   // Found by the last dispatch, in the order the pairs were walked.
   const std::vector<TriggerOverlap>& triggerOverlaps() const { return overlaps_; }
+  // C's object leaves Bullet: its overlaps go, as Bullet's contact points would. A step too
+  // short to dispatch keeps the rest, as it keeps Bullet's points.
+  void ForgetTriggerOverlaps(const ColliderState* c);
 
  private:
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);

@@ -218,6 +218,7 @@ void PhysicsWorld::AddColliderObject(ColliderState* c) {
 void PhysicsWorld::RemoveColliderObject(ColliderState* c) {
   if (!c->inWorld) return;
   world_->removeCollisionObject(c->object.get());
+  dispatcher_->ForgetTriggerOverlaps(c);
   c->inWorld = false;
 }
 
@@ -334,6 +335,7 @@ void PhysicsWorld::AddBodyObject(BodyState* b) {
 void PhysicsWorld::RemoveBodyObject(BodyState* b) {
   if (!b->inWorld) return;
   world_->removeRigidBody(b->body.get());
+  for (const ColliderState* c : b->children) dispatcher_->ForgetTriggerOverlaps(c);
   b->inWorld = false;
 }
 

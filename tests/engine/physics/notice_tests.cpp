@@ -5,6 +5,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/trigger_overlaps.h"
 #include "physics_fixture.h"
@@ -134,6 +135,30 @@ TEST_F(NoticeTest, ATriggerMovedByItsTransformMeetsWhatIsWhereItNowIs) {
   gate->transform()->SetPosition({0, 0, -50});
   Ticks(1);
   EXPECT_EQ(gateLog->exit, 1) << "and off it again";
+}
+
+// A step too short for Bullet to dispatch keeps the overlaps of the last one, as it keeps
+// Bullet's contact points; a part that has left since is no longer among them.
+TEST_F(NoticeTest, AStepTooShortToDispatchKeepsOverlapsButNotOfAPartThatLeft) {
+  GameObject* gate = GameObject::Create("Gate");
+  gate->AddComponent<BoxCollider>(Vector3(4))->SetIsTrigger(true);
+  auto* gateLog = gate->AddComponent<Recorder>();
+  Rigidbody* racer = BodyWithChildBox("Racer", {0, 0, 0});
+  racer->SetUseGravity(false);
+  Ticks(2);
+  ASSERT_EQ(gateLog->enter, 1);
+  const int stays = gateLog->stay;
+  PhysicsWorld& world = PhysicsWorld::Get();
+  world.Step(0);
+  world.DeliverEvents();
+  EXPECT_EQ(gateLog->stay, stays + 1) << "still inside";
+
+  Destroy(racer->transform()->GetChild(0)->gameObject());
+  Engine::Get().Frame(0);  // the part goes at the end of a frame without a step
+  world.Step(0);
+  world.DeliverEvents();
+  EXPECT_EQ(gateLog->stay, stays + 1);
+  EXPECT_EQ(gateLog->exit, 0) << "a part that leaves the world ends without notices";
 }
 
 TEST_F(NoticeTest, ATriggerRidingABodyReportsWhatItPassesButNotItsOwnBody) {
