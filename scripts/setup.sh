@@ -7,7 +7,7 @@ packages=(
   # toolchain
   g++ cmake ninja-build pkg-config
   # window, GL, fonts, images, sound
-  libsdl2-dev libepoxy-dev libsdl2-ttf-dev fonts-dejavu-core libsdl2-image-dev libopenal-dev
+  libsdl2-dev libepoxy-dev libsdl2-ttf-dev fonts-dejavu-core libsdl2-image-dev libpng-dev libopenal-dev
   # physics, maths, documents, network, storage
   libbullet-dev libglm-dev libpugixml-dev libcurl4-openssl-dev libsqlite3-dev
   nlohmann-json3-dev libtweeny-dev libstb-dev libcli11-dev

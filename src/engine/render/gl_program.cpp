@@ -53,6 +53,10 @@ bool GlProgram::Build(const ShaderBody& body, GlslDialect dialect, std::string* 
   glAttachShader(p, vs);
   glAttachShader(p, fs);
   glLinkProgram(p);
+  // Detached as well as deleted: an attached shader lives on with its compiled code until
+  // the program goes, and the linked program no longer needs it.
+  glDetachShader(p, vs);
+  glDetachShader(p, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;

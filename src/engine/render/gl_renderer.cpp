@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/screen.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/png_strip_writer.h"
 
 namespace dm::detail {
 namespace {
@@ -142,6 +143,31 @@ PixelImage GlRenderer::ReadPixels() {
   // The window is opaque whatever alpha the last draws left in it.
   for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
   return img;
+}
+
+bool GlRenderer::WriteScreenshot(const std::filesystem::path& path) {
+  const int w = Screen::width(), h = Screen::height();
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  const size_t row = static_cast<size_t>(w) * 4;
+  // FIRST counts from the top; GL rows count from the bottom, so a band is read from below
+  // and its rows are turned over.
+  auto readBand = [&](int first, int rows, std::uint8_t* out) {
+    glReadPixels(0, h - first - rows, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    for (int r = 0; r < rows / 2; ++r) std::swap_ranges(out + r * row, out + (r + 1) * row, out + (rows - 1 - r) * row);
+    // The window is opaque whatever alpha the last draws left in it.
+    for (size_t i = 3; i < row * rows; i += 4) out[i] = 255;
+  };
+  std::string why;
+  if (!WritePngInStrips(path, w, h, kScreenshotBandRows, readBand, &why)) {
+    Log::Warning(Str("Screenshot '", path.string(), "' not written: ", why, ". Is the folder writable?"));
+    return false;
+  }
+  Log::Info(Str("Screenshot written to ", path.string(), " (", w, "x", h, ")"));
+  return true;
 }
 
 PixelImage GlRenderer::ReadTexture(const Texture& texture) { return gl_.cache.ReadTarget(texture); }

@@ -25,6 +25,11 @@ class GlRenderer final : public Renderer {
   PixelImage ReadPixels() override;
   PixelImage ReadTexture(const Texture& texture) override;
 
+ protected:
+  // Reads the window a band of rows at a time straight into the PNG: a whole 1280x720
+  // picture held at once would be the run's largest allocation, on its last frame.
+  bool WriteScreenshot(const std::filesystem::path& path) override;
+
  private:
   GlRenderer() = default;
   bool Init(std::string* error);
@@ -35,6 +40,7 @@ class GlRenderer final : public Renderer {
   // otherwise queue frames and their memory without limit; one fence per frame in flight.
   // Two, so the next frame's game work overlaps the drawing of the last.
   static constexpr int kFramesInFlight = 2;
+  static constexpr int kScreenshotBandRows = 16;
   GLsync frameFences_[kFramesInFlight] = {};
 
   GlContext gl_;

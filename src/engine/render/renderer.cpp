@@ -120,7 +120,7 @@ void Renderer::FinishScreenshot() {
   if (pendingScreenshot_.empty()) return;
   const std::filesystem::path path = std::move(pendingScreenshot_);
   pendingScreenshot_.clear();
-  if (SavePng(ReadPixels(), path)) lastScreenshot_ = path;
+  if (WriteScreenshot(path)) lastScreenshot_ = path;
 }
 
 }  // namespace dm

@@ -78,6 +78,9 @@ class Renderer : public EngineSystem {
   virtual const RenderStats& LastFrameStats() const { return stats_; }
   // Writes the pending screenshot; called by a drawing renderer after a frame.
   void FinishScreenshot();
+  // Writes the last rendered frame to PATH as PNG; false, logged, when it cannot. A renderer
+  // that can read its picture a band at a time does so rather than holding it whole.
+  virtual bool WriteScreenshot(const std::filesystem::path& path) { return SavePng(ReadPixels(), path); }
   RenderStats stats_;
   long long frames_ = 0;
   long long lastRenderedFrame_ = -1;
