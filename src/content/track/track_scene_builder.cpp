@@ -50,6 +50,8 @@ TrackPartMeshes PartMeshes(const std::string& name, const std::vector<const Mesh
     MeshPtr mesh = ToMesh(ptrs, name + "_" + std::to_string(out.tiles.size()));
     // Track materials have no texture, so nothing reads the tiles' UVs: they are not kept.
     mesh->SetUV({});
+    // Tiles are never edited, so in a window the renderer's copy is their only one.
+    mesh->gpuKeepsOnlyCopy = true;
     out.tiles.push_back(std::move(mesh));
   }
   return out;

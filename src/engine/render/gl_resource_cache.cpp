@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/render/render_plan.h"
 
 namespace dm::detail {
 namespace {
@@ -160,6 +161,14 @@ const GlMesh* GlResourceCache::Mesh(const dm::Mesh& m, long long frame) {
   GlMesh& g = meshes_[m.id()];
   g.lastUsed = frame;
   if (g.vao && g.version == m.version()) return g.valid ? &g : nullptr;
+  if (m.geometryHeldByRenderer()) {
+    // Its only copy went with a renderer that did not hand it back (a lost context).
+    if (warnedMeshes_[m.id()] != m.version()) {
+      Log::Warning(Str("Mesh '", m.name, "' is not drawn: its geometry was on a renderer that is gone."));
+      warnedMeshes_[m.id()] = m.version();
+    }
+    return nullptr;
+  }
   g.version = m.version();
   std::string why;
   g.valid = m.Validate(&why) && m.vertexCount() > 0;
@@ -201,6 +210,8 @@ const GlMesh* GlResourceCache::Mesh(const dm::Mesh& m, long long frame) {
     indices.insert(indices.end(), tri.begin(), tri.end());
   }
   g.hasColors = colors;
+  g.hasNormals = normals;
+  g.hasUvs = uvs;
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -227,7 +238,58 @@ const GlMesh* GlResourceCache::Mesh(const dm::Mesh& m, long long frame) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), usage);
   }
+  // A mesh too big to merge (the batches read its arrays) whose owner lets it go keeps
+  // only this copy. Its owner's pointer tells the sweep when the mesh itself is gone.
+  g.heldFor.reset();
+  if (m.gpuKeepsOnlyCopy && !m.dynamic && n > kMergeVertexLimit) {
+    if (std::shared_ptr<const dm::Mesh> owner = m.weak_from_this().lock()) {
+      // The mesh is only const to the renderer's drawing; its geometry moves here, unchanged.
+      std::shared_ptr<dm::Mesh> mesh = std::const_pointer_cast<dm::Mesh>(owner);
+      g.heldFor = mesh;
+      mesh->HandGeometryToRenderer();
+    }
+  }
   return &g;
+}
+
+void GlResourceCache::GiveBack(const GlMesh& g, dm::Mesh& mesh) {
+  const int n = mesh.vertexCount();
+  std::vector<GlVertex> vertices(static_cast<size_t>(n));
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(GlVertex)), vertices.data());
+  size_t indexCount = 0;
+  for (const GlMesh::Range& r : g.subMeshes) indexCount = std::max(indexCount, static_cast<size_t>(r.first + r.count));
+  std::vector<std::uint32_t> indices(indexCount);
+  if (g.indexType == GL_UNSIGNED_SHORT) {
+    std::vector<std::uint16_t> narrow(indexCount);
+    glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(narrow.size() * sizeof(std::uint16_t)),
+                       narrow.data());
+    indices.assign(narrow.begin(), narrow.end());
+  } else {
+    glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                       indices.data());
+  }
+  glBindVertexArray(0);
+  std::vector<Vector3> positions, normals;
+  std::vector<Vector2> uv;
+  std::vector<Color> colors;
+  positions.reserve(n);
+  if (g.hasNormals) normals.reserve(n);
+  if (g.hasUvs) uv.reserve(n);
+  if (g.hasColors) colors.reserve(n);
+  for (const GlVertex& v : vertices) {
+    positions.emplace_back(v.px, v.py, v.pz);
+    if (g.hasNormals) normals.emplace_back(v.nx, v.ny, v.nz);
+    if (g.hasUvs) uv.emplace_back(v.u, v.v);
+    // Colours come back as the bytes drawn, which upload to the same bytes again.
+    if (g.hasColors) colors.push_back(Color::Bytes(v.r, v.g, v.b, v.a));
+  }
+  std::vector<std::vector<std::uint32_t>> subMeshes;
+  for (const GlMesh::Range& r : g.subMeshes)
+    subMeshes.emplace_back(indices.begin() + r.first, indices.begin() + r.first + r.count);
+  mesh.TakeGeometryBack(std::move(positions), std::move(normals), std::move(uv), std::move(colors),
+                        std::move(subMeshes));
 }
 
 // ---- lifetime ----
@@ -244,7 +306,10 @@ void GlResourceCache::Sweep(long long frame) {
     }
   }
   for (auto it = meshes_.begin(); it != meshes_.end();) {
-    if (frame - it->second.lastUsed > kUnusedFrames) {
+    // A mesh whose only copy is here keeps it while it lives, seen or not.
+    const std::shared_ptr<dm::Mesh> owner = it->second.heldFor.lock();
+    const bool held = owner && owner->geometryHeldByRenderer();
+    if (!held && frame - it->second.lastUsed > kUnusedFrames) {
       glDeleteVertexArrays(1, &it->second.vao);
       glDeleteBuffers(1, &it->second.vbo);
       glDeleteBuffers(1, &it->second.ibo);
@@ -256,6 +321,12 @@ void GlResourceCache::Sweep(long long frame) {
 }
 
 void GlResourceCache::Clear() {
+  for (auto& [id, g] : meshes_) {
+    if (std::shared_ptr<dm::Mesh> mesh = g.heldFor.lock(); mesh && mesh->geometryHeldByRenderer() && g.vao) {
+      GiveBack(g, *mesh);
+    }
+    g.heldFor.reset();
+  }
   Sweep(kUnusedFrames * 1000000LL);
   warnedMeshes_.clear();
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,10 @@ struct GlMesh {
   long long lastUsed = 0;
   bool valid = false;
   bool hasColors = false;
+  // Set while this copy is the mesh's only one (see Mesh::gpuKeepsOnlyCopy): kept while the
+  // mesh lives, and read back into it before the buffers go.
+  std::weak_ptr<dm::Mesh> heldFor;
+  bool hasNormals = false, hasUvs = false;
 };
 
 struct GlTexture {
@@ -78,9 +83,13 @@ class GlResourceCache {
   PixelImage ReadTarget(const dm::Texture& t);
   // Frees what has not been used for a few seconds of frames.
   void Sweep(long long frame);
+  // Gives every mesh whose only copy is here its geometry back, then frees everything.
   void Clear();
 
  private:
+  // Reads G's buffers back into MESH (the renderer is going).
+  static void GiveBack(const GlMesh& g, dm::Mesh& mesh);
+
   std::unordered_map<std::uint64_t, GlTexture> textures_;
   std::unordered_map<std::uint64_t, GlMesh> meshes_;
   std::unordered_map<std::uint64_t, unsigned> warnedMeshes_;

@@ -42,6 +42,7 @@ void Mesh::SetTriangles(std::vector<std::uint32_t> indices, int subMesh) {
 }
 
 const std::vector<std::uint32_t>& Mesh::triangles(int subMesh) const {
+  // While the renderer holds the geometry these read empty; indexCount() still counts.
   if (subMesh < 0 || subMesh >= subMeshCount()) return kNoIndices;
   return subMeshes_[subMesh];
 }
@@ -58,16 +59,16 @@ void Mesh::Append(const Mesh& other, const Matrix4& transform, int subMesh) {
   if (!other.colors_.empty() && !hadColors) colors_.assign(vertices_.size(), Color::White());
   for (const Vector3& v : other.vertices_) vertices_.push_back(Vector3(transform * Vector4(v, 1.0f)));
   if (!normals_.empty() || !other.normals_.empty()) {
-    for (int i = 0; i < other.vertexCount(); ++i) {
+    for (int i = 0; i < static_cast<int>(other.vertices_.size()); ++i) {
       bool has = i < static_cast<int>(other.normals_.size());
       normals_.push_back(has ? Vec3::Normalized(normalMatrix * other.normals_[i]) : Vec3::up);
     }
   }
   if (!uv_.empty() || !other.uv_.empty()) {
-    for (int i = 0; i < other.vertexCount(); ++i) uv_.push_back(i < static_cast<int>(other.uv_.size()) ? other.uv_[i] : Vector2(0));
+    for (int i = 0; i < static_cast<int>(other.vertices_.size()); ++i) uv_.push_back(i < static_cast<int>(other.uv_.size()) ? other.uv_[i] : Vector2(0));
   }
   if (!colors_.empty() || !other.colors_.empty()) {
-    for (int i = 0; i < other.vertexCount(); ++i)
+    for (int i = 0; i < static_cast<int>(other.vertices_.size()); ++i)
       colors_.push_back(i < static_cast<int>(other.colors_.size()) ? other.colors_[i] : Color::White());
   }
   if (subMesh >= subMeshCount()) subMeshes_.resize(subMesh + 1);
@@ -80,9 +81,40 @@ void Mesh::Append(const Mesh& other, const Matrix4& transform, int subMesh) {
 }
 
 int Mesh::triangleCount() const {
-  size_t n = 0;
-  for (const auto& s : subMeshes_) n += s.size() / 3;
-  return static_cast<int>(n);
+  int n = 0;
+  for (int s = 0; s < subMeshCount(); ++s) n += indexCount(s) / 3;
+  return n;
+}
+
+int Mesh::indexCount(int subMesh) const {
+  if (subMesh < 0 || subMesh >= subMeshCount()) return 0;
+  return held_ ? heldIndices_[subMesh] : static_cast<int>(subMeshes_[subMesh].size());
+}
+
+void Mesh::HandGeometryToRenderer() {
+  if (held_) return;
+  heldVertices_ = static_cast<int>(vertices_.size());
+  heldIndices_.clear();
+  for (const auto& list : subMeshes_) heldIndices_.push_back(static_cast<int>(list.size()));
+  // Swapped out rather than cleared, so the memory itself goes.
+  std::vector<Vector3>().swap(vertices_);
+  std::vector<Vector3>().swap(normals_);
+  std::vector<Vector2>().swap(uv_);
+  std::vector<Color>().swap(colors_);
+  for (auto& list : subMeshes_) std::vector<std::uint32_t>().swap(list);
+  held_ = true;
+}
+
+void Mesh::TakeGeometryBack(std::vector<Vector3> vertices, std::vector<Vector3> normals, std::vector<Vector2> uv,
+                            std::vector<Color> colors, std::vector<std::vector<std::uint32_t>> subMeshes) {
+  // The same geometry as before it was handed over: bounds and version stay.
+  vertices_ = std::move(vertices);
+  normals_ = std::move(normals);
+  uv_ = std::move(uv);
+  colors_ = std::move(colors);
+  subMeshes_ = std::move(subMeshes);
+  heldIndices_.clear();
+  held_ = false;
 }
 
 void Mesh::RecalculateNormals() {

@@ -95,7 +95,7 @@ void PlanCamera(Camera* cam, CameraPlan& p, RenderStats& stats, long long frame)
     const Mesh* mesh = r->mesh.get();
     const bool mergeable = !mesh->dynamic && mesh->vertexCount() <= kMergeVertexLimit;
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
-      if (mesh->triangles(s).empty()) continue;
+      if (mesh->indexCount(s) == 0) continue;
       const Material* m = r->materials.empty() ? &DefaultMaterial()
                                                  : r->materials[std::min<size_t>(s, r->materials.size() - 1)].get();
       if (!m) m = &DefaultMaterial();
@@ -149,8 +149,8 @@ void PlanCamera(Camera* cam, CameraPlan& p, RenderStats& stats, long long frame)
     return a.distance > b.distance;
   });
 
-  for (const MeshDraw& d : p.opaque) stats.triangles += static_cast<int>(d.mesh->triangles(d.subMesh).size() / 3);
-  for (const MeshDraw& d : p.transparentMeshes) stats.triangles += static_cast<int>(d.mesh->triangles(d.subMesh).size() / 3);
+  for (const MeshDraw& d : p.opaque) stats.triangles += d.mesh->indexCount(d.subMesh) / 3;
+  for (const MeshDraw& d : p.transparentMeshes) stats.triangles += d.mesh->indexCount(d.subMesh) / 3;
   for (const ParticleSystem* ps : p.particles) {
     stats.particles += ps->particleCount();
     stats.triangles += ps->particleCount() * 2;
