@@ -13,6 +13,7 @@
 #include "engine/math/maths.h"
 #include "engine/physics/rigidbody.h"
 #include "race/car_controller.h"
+#include "race/progress_tracker.h"
 #include "race/race_manager.h"
 #include "race/statistics.h"
 
@@ -25,6 +26,8 @@ constexpr float kSlideMinSpeed = 4.0f;   // m/s below which a slide is no slide
 constexpr float kSlideFullSpeed = 8.0f;  // m/s from which the whole lift applies
 constexpr float kSlideFrom = 12.0f;     // degrees between heading and travel where lifting starts
 constexpr float kSlideFull = 35.0f;     // degrees at which the throttle is off
+constexpr float kLineBand = 3.0f;       // m either side of the racing line a truck may stray freely
+constexpr float kLineReturn = 2.0f;     // m the aim point moves back across the line per metre beyond
 }
 
 float OpponentControl::Noise(float x, float y) {
@@ -112,7 +115,7 @@ void OpponentControl::NavigateAI() {
   const float offset = overtakeNow ? avoidOffset : maxWanderDistance * (2 * Noise(now * wanderRate, randomValue) - 1);
   // Tight bends are taken on the line: the aim point already cuts inside there, and an offset
   // on top put trucks on the inner wall of a hairpin.
-  offsetTargetPos = point->position() + point->right() * (offset * (1 - kBendOffsetCut * cautionRequired));
+  offsetTargetPos = point->position() + point->right() * (offset * (1 - kBendOffsetCut * cautionRequired) + BackToLine());
 
   throttleSensitvity = requiredSpeed < currentSpeed ? brakeSensitivity : accelerationSensitivity;
   const float fluctuation = (1 - accelerationWander) + Noise(now * accelerationFluctationRate, randomValue) * accelerationWander;
@@ -124,6 +127,17 @@ void OpponentControl::NavigateAI() {
   newSteer = std::clamp(targetAngle * steerSensitivity, -1.0f, 1.0f) * (currentSpeed >= 0 ? 1.0f : -1.0f);
   FeedInput(throttle, throttle, newSteer);
   DriftLine();
+}
+
+float OpponentControl::BackToLine() const {
+  // The drift line is tuned to swing wide through the bends on its own aim.
+  const auto* tracker = GetComponent<ProgressTracker>();
+  if (!tracker || InDriftRace()) return 0;
+  const RoutePoint& line = tracker->progressPoint;
+  const Vector3 right = Vec3::Normalized(Vec3::Cross(Vec3::up, line.direction));
+  const float side = Vec3::Dot(transform()->position() - line.position, right);
+  const float beyond = std::max(0.0f, std::fabs(side) - kLineBand);
+  return (side > 0 ? -beyond : beyond) * kLineReturn;
 }
 
 void OpponentControl::OnDisable() {

@@ -92,6 +92,10 @@ class OpponentControl : public Component {
   OpponentDrift drift;
   // Share of the throttle kept while the truck slides: 1 when it travels where it points.
   float SlideLift() const;
+  // Metres to the right the aim point moves to bring a truck that strayed from the racing line
+  // back to it: aiming at a point round a hairpin cuts across the inside onto the inner wall,
+  // and a truck pushed wide in a pack would otherwise run on along the barrier.
+  float BackToLine() const;
   // Drift races want the slides the ordinary line avoids.
   static bool InDriftRace();
   void CheckIfStuck();

@@ -1,10 +1,15 @@
 // The soak: on every track and at each difficulty, eight computer-driven trucks race two laps
 // headless. Every truck must finish, none respawned more than twice or stuck for 10 s, and a
-// harder field must lap quicker. One CTest case per track, so tracks run side by side.
+// harder field must lap quicker. One CTest case per track, so tracks run side by side; each
+// races at two seeds, as drivers that pass at one seed only are luck. DUSTMARK_SOAK_SEEDS
+// ("1 2 3") races other seeds instead, to try the drivers over many.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/game_scenes.h"
 #include "app/race_runner.h"
@@ -21,10 +26,10 @@ namespace {
 class RaceSoakTest : public test::EngineTest, public ::testing::WithParamInterface<const char*> {
  protected:
   // A fresh engine per race, so each race is the same whichever ran before it.
-  app::RaceResult Race(int level, AiDifficulty difficulty) {
+  app::RaceResult Race(int level, AiDifficulty difficulty, unsigned seed) {
     Engine::Shutdown();
     EngineConfig config;
-    config.seed = 4242;
+    config.seed = seed;
     Engine::Init(config);
     Prefs::DeleteAll();
     app::RegisterGameScenes();
@@ -38,10 +43,26 @@ class RaceSoakTest : public test::EngineTest, public ::testing::WithParamInterfa
     request.untilAllFinished = true;
     return app::RunRace(request);
   }
+  void RaceEveryDifficulty(const std::string& scene, unsigned seed);
 };
 
+std::vector<unsigned> SoakSeeds() {
+  const char* asked = std::getenv("DUSTMARK_SOAK_SEEDS");
+  std::vector<unsigned> seeds;
+  std::istringstream in(asked ? asked : "");
+  for (unsigned long seed = 0; in >> seed;) seeds.push_back(static_cast<unsigned>(seed));
+  if (seeds.empty()) seeds = {4242, 31337};
+  return seeds;
+}
+
 TEST_P(RaceSoakTest, EightComputerDriversFinishTwoLapsAndAHarderFieldIsQuicker) {
-  const std::string scene = GetParam();
+  for (unsigned seed : SoakSeeds()) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RaceEveryDifficulty(GetParam(), seed);
+  }
+}
+
+void RaceSoakTest::RaceEveryDifficulty(const std::string& scene, unsigned seed) {
   const AiDifficulty difficulties[] = {AiDifficulty::Easy, AiDifficulty::Meduim, AiDifficulty::Hard};
   double meanLap[3] = {0, 0, 0};
   for (int d = 0; d < 3; ++d) {
@@ -50,8 +71,8 @@ TEST_P(RaceSoakTest, EightComputerDriversFinishTwoLapsAndAHarderFieldIsQuicker) 
       if (row.sceneName == scene && row.aiDifficulty == difficulties[d]) level = row.level;
     }
     ASSERT_NE(level, 0) << "a level on " << scene << " at " << AiDifficultyName(difficulties[d]);
-    const app::RaceResult result = Race(level, difficulties[d]);
-    const std::string what = scene + " at " + std::string(AiDifficultyName(difficulties[d]));
+    const app::RaceResult result = Race(level, difficulties[d], seed);
+    const std::string what = scene + " at " + std::string(AiDifficultyName(difficulties[d])) + ", seed " + std::to_string(seed);
     ASSERT_TRUE(result.ran) << what << ": " << result.error;
     ASSERT_EQ(result.racers.size(), 8u) << what;
     double sum = 0;

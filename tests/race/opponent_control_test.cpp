@@ -16,8 +16,10 @@
 #include "race/brakezone.h"
 #include "race/car_controller.h"
 #include "race/opponent_control.h"
+#include "race/progress_tracker.h"
 #include "race/race_manager.h"
 #include "race/statistics.h"
+#include "race/waypoint_circuit.h"
 #include "test_world.h"
 
 namespace dm {
@@ -214,6 +216,37 @@ TEST_F(DriverTest, BoxedInItBacksOutAfterThreeSecondsForThreeAndIsRespawnedAfter
   EXPECT_NEAR(Time::time() - start, 10.0f, 0.1f) << "respawned after 10 s stuck";
   EXPECT_NEAR(driver->transform()->position().z, node->transform()->position().z, 0.5f) << "put back at the last node";
   EXPECT_FLOAT_EQ(driver->stuckTimer, 0);
+}
+
+// Aiming at a look-ahead point round a tight bend cuts across the inside, and a truck pushed
+// wide by another ends up off the road: once the truck strays from the racing line by more
+// than a little, the aim point moves back across the line, the further the more it strayed.
+TEST_F(DriverTest, ATruckOffTheRacingLineAimsBackAcrossIt) {
+  struct Case {
+    float side;  // m the truck stands to the right of the line
+    float aimAtLeast, aimAtMost;  // m to the right of the look-ahead point the driver aims
+  };
+  float previous = 0;
+  for (const Case& k : {Case{0, 0, 0}, Case{2, 0, 0}, Case{-2, 0, 0}, Case{4, -99, -1}, Case{7, -99, -4},
+                        Case{-4, 1, 99}, Case{-7, 4, 99}}) {
+    OpponentControl* driver = Spawn({k.side, 1, 0}, false);
+    auto* tracker = driver->gameObject()->AddComponent<ProgressTracker>();
+    Ticks(1);
+    tracker->progressPoint = RoutePoint{{0, 1, 0}, {0, 0, 1}};  // the line runs along z through x = 0
+    driver->stats->target->transform()->SetPositionAndRotation({0, 1, 20}, Quat::identity);
+    driver->maxWanderDistance = 0;
+    driver->topSpeed = 80;
+    driver->NavigateAI();
+    const float aim = driver->offsetTargetPos.x;
+    EXPECT_GE(aim, k.aimAtLeast) << k.side << " m right of the line";
+    EXPECT_LE(aim, k.aimAtMost) << k.side << " m right of the line";
+    if (std::fabs(k.side) == 7) {
+      EXPECT_GT(std::fabs(aim), std::fabs(previous)) << "further off, aimed further back";
+    }
+    previous = aim;
+    Destroy(driver->gameObject());
+    Ticks(1);
+  }
 }
 
 TEST_F(DriverTest, AnOvertakeEndsAfterFiveSecondsAtTheLatest) {
