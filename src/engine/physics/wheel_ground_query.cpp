@@ -75,6 +75,7 @@ void WheelGroundQuery::Cast(btBroadphaseInterface& broadphase, const BodyState* 
   broadphase.aabbTest(ToBt(lo), ToBt(hi), gather);
   BodyMeshes& kept = kept_[skip];
   kept.active = true;
+  worldRays_.Fill(rays, nullptr);
   for (btCollisionObject* object : candidates_) {
     if (object->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
       CastAgainstMesh(object, kept, rays, up, hits);
@@ -85,6 +86,23 @@ void WheelGroundQuery::Cast(btBroadphaseInterface& broadphase, const BodyState* 
   // Meshes this body no longer stands near give their triangles up.
   std::erase_if(kept.meshes, [](const KeptTriangles& k) { return !k.used; });
   for (KeptTriangles& k : kept.meshes) k.used = false;
+}
+
+void WheelGroundQuery::FramedRays::Fill(const std::vector<Ray>& in, const btTransform* toLocal) {
+  rays.resize(in.size());
+  lo = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+  hi = -lo;
+  for (size_t i = 0; i < in.size(); ++i) {
+    End& e = rays[i];
+    e.from = toLocal ? *toLocal * ToBt(in[i].from) : ToBt(in[i].from);
+    e.to = toLocal ? *toLocal * ToBt(in[i].to) : ToBt(in[i].to);
+    e.lo = e.from;
+    e.hi = e.from;
+    e.lo.setMin(e.to);
+    e.hi.setMax(e.to);
+    lo.setMin(e.lo);
+    hi.setMax(e.hi);
+  }
 }
 
 void WheelGroundQuery::ForgetIdleBodies() {
@@ -124,24 +142,12 @@ void WheelGroundQuery::CastAgainstMesh(btCollisionObject* object, BodyMeshes& ke
     return;
   }
   KeptTriangles& k = KeptFor(kept, object);
-  // The rays in the mesh's frame, and the box around them there.
-  localEnds_.resize(rays.size() * 2);
-  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-  for (size_t i = 0; i < rays.size(); ++i) {
-    // The track's meshes sit in the world's frame. There the transform would give the same
-    // numbers (x·1 + y·0 + z·0 + 0), but for the sign of a zero, which no test below sees.
-    if (k.worldFrame) {
-      localEnds_[2 * i] = ToBt(rays[i].from);
-      localEnds_[2 * i + 1] = ToBt(rays[i].to);
-    } else {
-      localEnds_[2 * i] = k.toLocal * ToBt(rays[i].from);
-      localEnds_[2 * i + 1] = k.toLocal * ToBt(rays[i].to);
-    }
-    for (const btVector3& p : {localEnds_[2 * i], localEnds_[2 * i + 1]}) {
-      lo.setMin(p);
-      hi.setMax(p);
-    }
-  }
+  // The track's meshes sit in the world's frame. There the transform would give the same
+  // numbers (x·1 + y·0 + z·0 + 0), but for the sign of a zero, which no test below sees.
+  if (!k.worldFrame) localRays_.Fill(rays, &k.toLocal);
+  const FramedRays& framed = k.worldFrame ? worldRays_ : localRays_;
+  const btVector3& lo = framed.lo;
+  const btVector3& hi = framed.hi;
   if (!Inside(lo, hi, k.lo, k.hi)) {
     // A larger box than the rays need, so the next steps' rays still fall inside it. Every
     // triangle a ray can meet lies in the smaller box too, so the rays find the same hits.
@@ -160,11 +166,10 @@ void WheelGroundQuery::CastAgainstMesh(btCollisionObject* object, BodyMeshes& ke
     const Ray& ray = rays[i];
     if (!((ray.mask >> tag->layer) & 1u)) continue;
     Hit& best = hits[i];
-    const btVector3& from = localEnds_[2 * i];
-    const btVector3& to = localEnds_[2 * i + 1];
-    btVector3 rayLo = from, rayHi = from;
-    rayLo.setMin(to);
-    rayHi.setMax(to);
+    const btVector3& from = framed.rays[i].from;
+    const btVector3& to = framed.rays[i].to;
+    const btVector3& rayLo = framed.rays[i].lo;
+    const btVector3& rayHi = framed.rays[i].hi;
     float closest = best.found ? best.fraction : 1.0f;
     btVector3 closestNormal(0, 0, 0);
     bool hit = false;

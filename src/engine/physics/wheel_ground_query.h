@@ -69,6 +69,16 @@ class WheelGroundQuery {
     std::vector<KeptTriangles> meshes;
     bool active = false;  // cast since the last ForgetIdleBodies
   };
+  // A ray's ends and box in some frame, and the box around all of them.
+  struct FramedRays {
+    struct End {
+      btVector3 from, to, lo, hi;
+    };
+    std::vector<End> rays;
+    btVector3 lo, hi;
+    // Fills these from RAYS, taken into a frame by TOLOCAL (none: the world's).
+    void Fill(const std::vector<Ray>& rays, const btTransform* toLocal);
+  };
   void CastAgainstMesh(btCollisionObject* object, BodyMeshes& kept, const std::vector<Ray>& rays,
                        const Vector3& up, std::vector<Hit>& hits);
   void CastAgainstShape(btCollisionObject* object, const std::vector<Ray>& rays, const Vector3& up,
@@ -78,7 +88,8 @@ class WheelGroundQuery {
 
   // Scratch reused from step to step.
   std::vector<btCollisionObject*> candidates_;
-  std::vector<btVector3> localEnds_;  // each ray's from and to in the mesh's frame
+  FramedRays worldRays_;  // once per cast, for the meshes in the world's frame
+  FramedRays localRays_;  // per mesh in a frame of its own
   std::unordered_map<const BodyState*, BodyMeshes> kept_;
 };
 
