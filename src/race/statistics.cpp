@@ -9,6 +9,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/math/color.h"
+#include "engine/math/quaternion.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
@@ -106,8 +107,8 @@ void Statistics::RunClocks() {
 }
 
 void Statistics::CheckWrongWay() {
-  float heading = transform()->eulerAngles().y;
-  float wanted = target ? target->transform()->eulerAngles().y : heading;
+  float heading = Quat::Yaw(transform()->rotation());
+  float wanted = target ? Quat::Yaw(target->transform()->rotation()) : heading;
   goingWrongway = wrongwayTimer >= 1.0f;
   const auto speed = [this] {
     if (auto* rb = GetComponent<Rigidbody>()) return Vec3::Magnitude(rb->velocity());
@@ -127,7 +128,7 @@ void Statistics::CheckWrongWay() {
 void Statistics::CheckRespawn() {
   if (finishedRace && knockedOut) return;
   RaceManager* director = RaceManager::instance.Get();
-  float roll = transform()->localEulerAngles().z;
+  float roll = Quat::Roll(transform()->localRotation());
   bool flipped = roll > 80 && roll < 280;
   if (flipped || (director && director->forceWrongwayRespawn && goingWrongway)) {
     reviveTimer += Time::deltaTime();

@@ -25,22 +25,37 @@ Quaternion Euler(float pitch, float yaw, float roll) {
 
 Quaternion Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }
 
-Vector3 EulerAngles(const Quaternion& q) {
-  glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+namespace {
+// The rotation matrix of Q and the sine of its pitch, which tells a gimbal lock.
+struct Decomposed {
+  glm::mat3 m;
+  float sx;
   // glm is column-major: m[col][row]. Element (row r, col c) of R is m[c][r].
-  auto R = [&](int r, int c) { return m[c][r]; };
-  float sx = std::clamp(-R(1, 2), -1.0f, 1.0f);
-  float x = std::asin(sx);
-  float y, z;
-  if (std::fabs(sx) < 0.9999f) {
-    y = std::atan2(R(0, 2), R(2, 2));
-    z = std::atan2(R(1, 0), R(1, 1));
-  } else {  // gimbal lock: put everything in yaw
-    y = std::atan2(-R(2, 0), R(0, 0));
-    z = 0;
-  }
-  return {Wrap360(x * Maths::Rad2Deg), Wrap360(y * Maths::Rad2Deg), Wrap360(z * Maths::Rad2Deg)};
+  float R(int r, int c) const { return m[c][r]; }
+  bool locked() const { return !(std::fabs(sx) < 0.9999f); }  // a NaN counts as locked
+};
+
+Decomposed Decompose(const Quaternion& q) {
+  Decomposed d{glm::mat3_cast(glm::normalize(q)), 0};
+  d.sx = std::clamp(-d.R(1, 2), -1.0f, 1.0f);
+  return d;
 }
+
+// Radians; at a gimbal lock everything is put in yaw.
+float YawOf(const Decomposed& d) { return d.locked() ? std::atan2(-d.R(2, 0), d.R(0, 0)) : std::atan2(d.R(0, 2), d.R(2, 2)); }
+float RollOf(const Decomposed& d) { return d.locked() ? 0.0f : std::atan2(d.R(1, 0), d.R(1, 1)); }
+}  // namespace
+
+Vector3 EulerAngles(const Quaternion& q) {
+  const Decomposed d = Decompose(q);
+  const float x = std::asin(d.sx);
+  return {Wrap360(x * Maths::Rad2Deg), Wrap360(YawOf(d) * Maths::Rad2Deg), Wrap360(RollOf(d) * Maths::Rad2Deg)};
+}
+
+// The race asks every racer's heading and roll every frame; the pitch's arcsine and the
+// other angle's arctangent are half the work.
+float Yaw(const Quaternion& q) { return Wrap360(YawOf(Decompose(q)) * Maths::Rad2Deg); }
+float Roll(const Quaternion& q) { return Wrap360(RollOf(Decompose(q)) * Maths::Rad2Deg); }
 
 Quaternion AngleAxis(float degrees, const Vector3& axis) {
   Vector3 n = Vec3::Normalized(axis);

@@ -18,6 +18,9 @@ Quaternion Euler(float pitch, float yaw, float roll);
 Quaternion Euler(const Vector3& euler);
 // Euler angles of Q, each wrapped into [0, 360).
 Vector3 EulerAngles(const Quaternion& q);
+// EulerAngles(q).y and .z alone, to the bit, without working out the other angles.
+float Yaw(const Quaternion& q);
+float Roll(const Quaternion& q);
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 // Rotation whose forward is FORWARD and whose up is as near UP as it can be.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vec3::up);

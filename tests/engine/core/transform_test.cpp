@@ -1,4 +1,7 @@
 // Transform hierarchy and the Euler convention (pitch x, yaw y, roll z; R = Ry Rx Rz).
+#include <cmath>
+#include <cstring>
+
 #include "engine/core/game_object.h"
 #include "engine_fixture.h"
 
@@ -32,6 +35,21 @@ TEST_F(TransformTest, EulerAnglesRoundTripAndComposeRollPitchYaw) {
     Quaternion composed = Quat::AngleAxis(c.euler.y, Vec3::up) * Quat::AngleAxis(c.euler.x, Vec3::right) *
                           Quat::AngleAxis(c.euler.z, Vec3::forward);
     EXPECT_LT(Quat::Angle(q, composed), 1e-2f);
+  }
+}
+
+TEST(QuatAngles, YawAndRollAloneMatchTheFullDecompositionToTheBit) {
+  // Ordinary turns, both gimbal locks (all put in yaw, no roll), an unnormalised and a
+  // broken rotation: the race compares these angles with ones from the full decomposition.
+  const float nan = std::nanf("");
+  const Quaternion cases[] = {Quat::Euler({10, 20, 30}),  Quat::Euler({350, 100, 5}), Quat::Euler({45, 270, 200}),
+                              Quat::Euler({90, 40, 25}),  Quat::Euler({-90, 300, 80}), Quat::Euler({0, 180, 180}),
+                              Quaternion(2, 0.5f, 3, -1), Quaternion(nan, 0, 0, 1)};
+  for (const Quaternion& q : cases) {
+    const Vector3 e = Quat::EulerAngles(q);
+    const float yaw = Quat::Yaw(q), roll = Quat::Roll(q);
+    EXPECT_EQ(std::memcmp(&yaw, &e.y, sizeof yaw), 0) << yaw << " vs " << e.y;
+    EXPECT_EQ(std::memcmp(&roll, &e.z, sizeof roll), 0) << roll << " vs " << e.z;
   }
 }
 
