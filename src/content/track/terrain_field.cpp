@@ -85,21 +85,29 @@ RoadProximity TerrainField::Near(float x, float z) const {
   int cx = static_cast<int>(std::floor((x - minX_) / cell_));
   int cz = static_cast<int>(std::floor((z - minZ_) / cell_));
   int maxRing = std::max(cols_, rows_) + 2;
+  auto visit = [&](int bx, int bz) {
+    if (bx < 0 || bz < 0 || bx >= cols_ || bz >= rows_) return;
+    for (int i : buckets_[static_cast<size_t>(bz) * cols_ + bx]) {
+      const Vector3& p = s[i].position;
+      float d2 = (p.x - x) * (p.x - x) + (p.z - z) * (p.z - z);
+      if (d2 < best) {
+        best = d2;
+        out.sample = i;
+      }
+      if (d2 < reach * reach) floor = std::min(floor, p.y - kClearance);
+    }
+  };
   for (int ring = 0; ring <= maxRing; ++ring) {
+    // Only the ring's own cells, row by row: the inner ones were seen by the smaller rings,
+    // and this order keeps the first of two equally near samples the one that wins.
     for (int dz = -ring; dz <= ring; ++dz) {
-      for (int dx = -ring; dx <= ring; ++dx) {
-        if (std::max(std::abs(dx), std::abs(dz)) != ring) continue;
-        int bx = cx + dx, bz = cz + dz;
-        if (bx < 0 || bz < 0 || bx >= cols_ || bz >= rows_) continue;
-        for (int i : buckets_[static_cast<size_t>(bz) * cols_ + bx]) {
-          const Vector3& p = s[i].position;
-          float d2 = (p.x - x) * (p.x - x) + (p.z - z) * (p.z - z);
-          if (d2 < best) {
-            best = d2;
-            out.sample = i;
-          }
-          if (d2 < reach * reach) floor = std::min(floor, p.y - kClearance);
-        }
+      const int bz = cz + dz;
+      if (bz < 0 || bz >= rows_) continue;
+      if (dz == -ring || dz == ring) {
+        for (int bx = std::max(cx - ring, 0); bx <= std::min(cx + ring, cols_ - 1); ++bx) visit(bx, bz);
+      } else {
+        visit(cx - ring, bz);
+        visit(cx + ring, bz);
       }
     }
     // Everything closer than ring * cell has been seen.
