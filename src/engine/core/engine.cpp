@@ -203,9 +203,31 @@ void Engine::ComponentList::Compact(bool force) {
 GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(name)));
   GameObject* go = objects_.back().get();
+  byName_[name].push_back(go);  // the newest object: its list stays in creation order
   go->activeInHierarchy_ = true;
   if (parent) go->transform_.SetParent(parent, false);
   return go;
+}
+
+const std::vector<GameObject*>* Engine::ObjectsNamed(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : &it->second;
+}
+
+void Engine::Rename(GameObject* go, std::string name) {
+  if (go->name_ == name) return;
+  auto old = byName_.find(go->name_);
+  if (old != byName_.end()) {
+    std::erase(old->second, go);
+    if (old->second.empty()) byName_.erase(old);
+  }
+  go->name_ = std::move(name);
+  // Instance ids grow with creation, so they place the object among its new namesakes.
+  std::vector<GameObject*>& list = byName_[go->name_];
+  auto at = std::lower_bound(list.begin(), list.end(), go, [](const GameObject* a, const GameObject* b) {
+    return a->GetInstanceID() < b->GetInstanceID();
+  });
+  list.insert(at, go);
 }
 
 // ---- destruction ----
@@ -308,6 +330,15 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
     }
   }
   if (dying.empty()) return;
+  // Each name the dying carry is closed up once, however many of them share it.
+  std::unordered_set<std::string_view> names;
+  for (GameObject* g : dying) names.insert(g->name_);
+  for (std::string_view n : names) {
+    auto it = byName_.find(n);
+    if (it == byName_.end()) continue;
+    std::erase_if(it->second, [&](const GameObject* g) { return collected.contains(g); });
+    if (it->second.empty()) byName_.erase(it);
+  }
   for (GameObject* g : dying) {
     for (auto& c : g->components_) c->EndLifetime();
     g->Kill();

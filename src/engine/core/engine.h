@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine_system.h"
@@ -98,6 +100,9 @@ class Engine {
   // ---- used by GameObject, Component and SceneManager ----
   GameObject* CreateObject(const std::string& name, Transform* parent);
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  // Live objects called NAME, in creation order (destroyed ones leave as they die).
+  const std::vector<GameObject*>* ObjectsNamed(std::string_view name) const;
+  void Rename(GameObject* go, std::string name);
   void Register(Component* c, unsigned flags);
   void QueueStart(Component* c);
   void QueueDestroy(GameObject* go, float delay);
@@ -172,8 +177,17 @@ class Engine {
   void CompactLists(bool force);
   void PurgeStoppedRoutines();
 
+  // Lets the name index be searched with a string_view without making a string.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+
   EngineConfig config_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // Find by name is asked every frame by some components; a scan of every object cost more
+  // than the rest of their update.
+  std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
   static inline Engine* current_ = nullptr;
   std::vector<std::unique_ptr<EngineSystem>> owned_;  // by system slot
   std::vector<EngineSystem*> systems_;                // frame order: the order they were made

@@ -16,6 +16,8 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
 
 const std::vector<std::unique_ptr<GameObject>>& GameObject::All() { return Engine::Get().objects(); }
 
+void GameObject::SetName(std::string name) { Engine::Get().Rename(this, std::move(name)); }
+
 void GameObject::SetLayerRecursively(int layer) {
   layer_ = layer;
   for (Transform* c : transform_.children()) c->gameObject()->SetLayerRecursively(layer);
@@ -110,9 +112,11 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     head = nameOrPath.substr(0, slash);
     rest = nameOrPath.substr(slash + 1);
   }
-  for (const auto& go : All()) {
-    if (!go->activeInHierarchy_ || go->destroyPending_ || go->name_ != head) continue;
-    if (rest.empty()) return go.get();
+  const std::vector<GameObject*>* named = Engine::Get().ObjectsNamed(head);
+  if (!named) return nullptr;
+  for (GameObject* go : *named) {
+    if (!go->activeInHierarchy_ || go->destroyPending_) continue;
+    if (rest.empty()) return go;
     if (!go->transform_.parent()) {  // a path starts at a root
       if (Transform* t = go->transform_.Find(rest); t && t->gameObject()->activeInHierarchy_) return t->gameObject();
     }

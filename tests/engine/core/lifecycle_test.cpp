@@ -201,5 +201,34 @@ TEST_F(LifecycleTest, FindsByNameTagAndType) {
   EXPECT_NE(GameObject::FindObjectOfType<Counter>(true), nullptr);
 }
 
+TEST_F(LifecycleTest, FindGivesTheFirstMadeOfItsNameThroughRenamesAndDestruction) {
+  GameObject* first = GameObject::Create("Twin");
+  GameObject* renamed = GameObject::Create("Other");
+  GameObject* last = GameObject::Create("Twin");
+  EXPECT_EQ(GameObject::Find("Twin"), first);
+  renamed->SetName("Twin");
+  EXPECT_EQ(GameObject::Find("Twin"), first);
+  EXPECT_EQ(GameObject::Find("Other"), nullptr) << "the old name is gone with the rename";
+  first->SetName("Gone");
+  EXPECT_EQ(GameObject::Find("Twin"), renamed) << "made before the other twin, though renamed after it";
+  EXPECT_EQ(GameObject::Find("Gone"), first);
+  Destroy(renamed);
+  EXPECT_EQ(GameObject::Find("Twin"), last) << "an object on its way out is not found";
+  Frames(1);
+  EXPECT_EQ(GameObject::Find("Twin"), last);
+
+  // A row of namesakes goes with its parent; the next of the name is found afresh.
+  GameObject* row = GameObject::Create("Row");
+  for (int i = 0; i < 3; ++i) GameObject::Create("Cell", row->transform());
+  EXPECT_NE(GameObject::Find("Row/Cell"), nullptr);
+  Destroy(row);
+  Frames(1);
+  EXPECT_EQ(GameObject::Find("Cell"), nullptr);
+  EXPECT_EQ(GameObject::Find("Row/Cell"), nullptr);
+  GameObject* fresh = GameObject::Create("Cell");
+  EXPECT_EQ(GameObject::Find("Cell"), fresh);
+  EXPECT_EQ(GameObject::Find("Twin"), last);
+}
+
 }  // namespace
 }  // namespace dm
