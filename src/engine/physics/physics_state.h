@@ -59,7 +59,7 @@ struct ColliderState {
   BodyState* body = nullptr;      // the body whose compound holds this shape (solid colliders)
   BodyState* rider = nullptr;     // the body a trigger collider rides on
   int childIndex = -1;            // index in the body's compound
-  std::unique_ptr<ShapeHolder> shape;
+  std::shared_ptr<ShapeHolder> shape;  // a static mesh's may be shared (MeshShapeCache)
   std::unique_ptr<btCollisionObject> object;  // static and trigger colliders
   ObjectTag tag;
   bool shapeDirty = true;

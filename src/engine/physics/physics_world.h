@@ -12,6 +12,7 @@
 #include "engine/physics/contact_events.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_state.h"
+#include "engine/physics/shape_builder.h"
 #include "engine/physics/trigger_overlaps.h"
 #include "engine/physics/wheel_solver.h"
 
@@ -107,6 +108,7 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<ColliderState*> rebuildObjects_;  // scratch of ResolvePending
   ContactEvents events_;
   WheelSolver wheelSolver_;
+  MeshShapeCache meshShapes_;
   unsigned filterVersion_ = 0;
 };
 

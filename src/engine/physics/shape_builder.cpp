@@ -115,4 +115,20 @@ std::unique_ptr<ShapeHolder> BuildShape(const ShapeDesc& desc, const Vector3& sc
   return h;
 }
 
+std::shared_ptr<ShapeHolder> MeshShapeCache::Shape(const ShapeDesc& desc, const Vector3& scale, bool moving,
+                                                   const std::string& objectName) {
+  if (desc.kind != ShapeDesc::Kind::TriangleMesh || moving || !desc.mesh) {
+    return BuildShape(desc, scale, moving, objectName);
+  }
+  for (const Entry& e : entries_) {
+    if (e.mesh.lock() == desc.mesh && e.scale == scale) return e.shape;
+  }
+  // A shape no collider holds any more goes once a mesh of another track is asked for, so
+  // the cache keeps at most the last track's shapes beyond those in use.
+  std::erase_if(entries_, [](const Entry& e) { return e.mesh.expired() || e.shape.use_count() == 1; });
+  std::shared_ptr<ShapeHolder> built = BuildShape(desc, scale, moving, objectName);
+  if (built) entries_.push_back({desc.mesh, scale, built});
+  return built;
+}
+
 }  // namespace dm

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_state.h"
@@ -13,5 +15,24 @@ namespace dm {
 // Null (with a warning naming OBJECTNAME) when the description cannot make a shape.
 std::unique_ptr<ShapeHolder> BuildShape(const ShapeDesc& desc, const Vector3& scale, bool moving,
                                         const std::string& objectName);
+
+// Static triangle-mesh shapes by mesh and scale. A track's meshes outlive its scene, so a race
+// started again (or a second collider on the same mesh) takes the tree built the first time:
+// building it is the dearest part of a track's start. Other shapes are built each time.
+class MeshShapeCache {
+ public:
+  std::shared_ptr<ShapeHolder> Shape(const ShapeDesc& desc, const Vector3& scale, bool moving,
+                                     const std::string& objectName);
+  // Shapes kept (for tests).
+  size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    std::weak_ptr<const CollisionMesh> mesh;
+    Vector3 scale{1};
+    std::shared_ptr<ShapeHolder> shape;
+  };
+  std::vector<Entry> entries_;
+};
 
 }  // namespace dm

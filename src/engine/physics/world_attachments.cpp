@@ -184,7 +184,7 @@ void PhysicsWorld::BuildCollider(ColliderState* c) {
   Collider* owner = c->owner;
   Vector3 scale = owner->transform()->lossyScale();
   bool moving = c->body && !c->body->owner->isKinematic();
-  c->shape = BuildShape(owner->Shape(), scale, moving, owner->gameObject()->name());
+  c->shape = meshShapes_.Shape(owner->Shape(), scale, moving, owner->gameObject()->name());
   c->builtScale = scale;
   c->shapeDirty = false;
 }
