@@ -10,6 +10,7 @@ namespace {
 constexpr float kCell = 8;           // m: a sensor ray crosses two or three cells
 constexpr int kMaxSide = 128;        // cells along a side at most: a larger mesh gets larger cells
 constexpr int kMaxCellsPerRay = 64;  // a ray over more cells than this goes straight to Bullet
+constexpr int kMaxCellsPerBox = 16;  // and so does a box over more cells than this
 // Room for rounding in the mesh's frame and for Bullet's edge tolerance, which takes hits a
 // hair outside a triangle.
 constexpr float kSlack = 0.05f;
@@ -95,6 +96,30 @@ bool MeshRayGrid::MayHit(const btVector3& a, const btVector3& b) const {
       if (!ClipAxis(a.x(), d.x(), cx0, cx1, t0, t1) || !ClipAxis(a.z(), d.z(), cz0, cz1, t0, t1)) continue;
       const float y0 = a.y() + d.y() * t0, y1 = a.y() + d.y() * t1;
       if (std::max(y0, y1) >= h.low - kSlack && std::min(y0, y1) <= h.high + kSlack) return true;
+    }
+  }
+  return false;
+}
+
+bool MeshRayGrid::MayTouch(const btVector3& lo, const btVector3& hi) const {
+  const float lox = lo.x() - kSlack, hix = hi.x() + kSlack, loz = lo.z() - kSlack, hiz = hi.z() + kSlack;
+  constexpr float kFar = 1e7f;
+  if (!(std::fabs(lox) + std::fabs(hix) + std::fabs(loz) + std::fabs(hiz) + std::fabs(lo.y()) + std::fabs(hi.y()) < kFar)) {
+    return true;
+  }
+  // A triangle's box covers every cell from the one holding its low corner to the one holding
+  // its high corner, and the cells are numbered the same way here, so a triangle that meets
+  // the box shares a cell with it.
+  const int i0 = static_cast<int>(std::floor((lox - x0_) / cell_)), i1 = static_cast<int>(std::floor((hix - x0_) / cell_));
+  const int j0 = static_cast<int>(std::floor((loz - z0_) / cell_)), j1 = static_cast<int>(std::floor((hiz - z0_) / cell_));
+  if (i1 < 0 || j1 < 0 || i0 >= nx_ || j0 >= nz_) return false;  // beside the whole mesh
+  const int ia = std::max(i0, 0), ib = std::min(i1, nx_ - 1), ja = std::max(j0, 0), jb = std::min(j1, nz_ - 1);
+  if ((ib - ia + 1) * (jb - ja + 1) > kMaxCellsPerBox) return true;
+  for (int j = ja; j <= jb; ++j) {
+    for (int i = ia; i <= ib; ++i) {
+      const Heights& h = heights_[static_cast<size_t>(j) * nx_ + i];
+      if (h.low > h.high) continue;
+      if (h.low <= hi.y() + kSlack && h.high >= lo.y() - kSlack) return true;
     }
   }
   return false;

@@ -1,7 +1,8 @@
 // Heights of a static triangle mesh over a grid of square cells (in the mesh's own frame), so
 // that a ray that passes above or below everything in the cells it crosses skips Bullet's walk
 // of the mesh's tree. A track's meshes each span the whole track, so every ray on it is handed
-// every one of them, and most sensor rays run level above the road. Private to the physics folder.
+// every one of them, and most sensor rays run level above the road. Bodies far from every
+// triangle skip their contact test the same way. Private to the physics folder.
 #pragma once
 
 #include <btBulletCollisionCommon.h>
@@ -19,6 +20,9 @@ class MeshRayGrid {
   // False only when no triangle can lie on the segment A-B (mesh frame): then Bullet's test
   // would find nothing either. A long segment over many cells is always true.
   bool MayHit(const btVector3& a, const btVector3& b) const;
+  // False only when no triangle's box meets the box LO-HI (mesh frame), so that Bullet's walk
+  // of the mesh for a body inside it would take no triangle. A box over many cells is true.
+  bool MayTouch(const btVector3& lo, const btVector3& hi) const;
 
  private:
   struct Heights {

@@ -82,6 +82,7 @@ TriggerDispatcher::TriggerDispatcher(btCollisionConfiguration* config) : btColli
 void TriggerDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                                   btDispatcher* dispatcher) {
   overlaps_.clear();
+  idleMeshPairs_ = 0;
   btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
 }
 
@@ -94,8 +95,16 @@ void TriggerDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatch
   auto& self = static_cast<TriggerDispatcher&>(dispatcher);
   const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  // A pair Bullet has started on stays with Bullet.
-  if (!pair.m_algorithm && self.TestBoxes(o0, o1)) return;
+  // A pair Bullet has started on stays with Bullet, unless its test would change nothing. A
+  // pair's first test is always Bullet's, so its manifolds come in Bullet's order.
+  if (pair.m_algorithm) {
+    if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE && self.meshPairs_.Idle(o0, o1, *pair.m_algorithm)) {
+      ++self.idleMeshPairs_;
+      return;
+    }
+  } else if (self.TestBoxes(o0, o1)) {
+    return;
+  }
   defaultNearCallback(pair, dispatcher, info);
 }
 

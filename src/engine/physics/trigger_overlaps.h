@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "engine/physics/mesh_pair_filter.h"
+
 namespace dm {
 
 struct ColliderState;
@@ -22,7 +24,8 @@ struct TriggerOverlap {
 };
 
 // Bullet's dispatcher, except that a pair of a box trigger and a box (or a body whose parts
-// are all boxes) is tested here, part by part; every other pair goes to Bullet as before.
+// are all boxes) is tested here, part by part, and that a pair of a body and a static mesh
+// Bullet's test would leave as it is gets skipped; every other pair goes to Bullet as before.
 class TriggerDispatcher final : public btCollisionDispatcher {
  public:
   explicit TriggerDispatcher(btCollisionConfiguration* config);
@@ -34,6 +37,8 @@ class TriggerDispatcher final : public btCollisionDispatcher {
   // C's object leaves Bullet: its overlaps go, as Bullet's contact points would. A step too
   // short to dispatch keeps the rest, as it keeps Bullet's points.
   void ForgetTriggerOverlaps(const ColliderState* c);
+  // Body and mesh pairs the last dispatch skipped.
+  int idleMeshPairs() const { return idleMeshPairs_; }
 
  private:
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
@@ -41,6 +46,8 @@ class TriggerDispatcher final : public btCollisionDispatcher {
   bool TestBoxes(const btCollisionObject* trigger, const btCollisionObject* other);
 
   std::vector<TriggerOverlap> overlaps_;
+  MeshPairFilter meshPairs_;
+  int idleMeshPairs_ = 0;
 };
 
 }  // namespace dm

@@ -138,5 +138,76 @@ TEST_F(MeshRayGrid, TurnsAwayOnlyRaysClearOfEverythingInTheCellsTheyCross) {
   for (const Case& c : cases) EXPECT_EQ(grid->MayHit(c.from, c.to), c.mayHit) << c.name;
 }
 
+// Whether Bullet's walk of the mesh for a body in box LO-HI would take any triangle: the
+// test it makes of each triangle before anything else.
+bool AnyTriangleMeets(const std::vector<btVector3>& vertices, const std::vector<int>& indices, const btVector3& lo,
+                      const btVector3& hi) {
+  for (size_t k = 0; k + 2 < indices.size(); k += 3) {
+    btVector3 t[3] = {vertices[indices[k]], vertices[indices[k + 1]], vertices[indices[k + 2]]};
+    if (TestTriangleAgainstAabb2(t, lo, hi)) return true;
+  }
+  return false;
+}
+
+TEST_F(MeshRayGrid, TurnsAwayOnlyBoxesNoTriangleMeets) {
+  for (btVector3& v : vertices) {
+    if (v.x() <= 24 && v.z() <= 24) v.setY(0);
+  }
+  grid = dm::MeshRayGrid::Build(vertices, indices);
+  struct Case {
+    const char* name;
+    btVector3 lo, hi;
+    bool mayTouch;
+  } cases[] = {
+      {"10 cm over flat ground", {2, 0.1f, 2}, {6, 1.5f, 7}, false},
+      {"1 cm over flat ground", {2, 0.01f, 2}, {6, 1.5f, 7}, true},
+      {"resting on flat ground", {2, 0, 2}, {6, 1.5f, 7}, true},
+      {"sunk into flat ground", {2, -0.5f, 2}, {6, 1, 7}, true},
+      {"10 cm under flat ground", {2, -2, 2}, {6, -0.1f, 7}, false},
+      {"over the top of the bumps", {28, 1.6f, 8}, {34, 3, 14}, false},
+      {"among the bumps", {28, 0.5f, 8}, {34, 2, 14}, true},
+      {"inside the hole, at the ground's height", {44, -1, 44}, {58, 1, 58}, false},
+      {"straddling the hole's edge", {34, -1, 48}, {42, 1, 52}, true},
+      {"against the wall, above the ground", {84, 1.6f, 84}, {90, 2.5f, 90}, true},
+      {"over the wall", {84, 3.1f, 84}, {90, 4, 90}, false},
+      {"beside the mesh", {-20, -1, -20}, {-5, 1, -5}, false},
+      {"a hair off the mesh's edge", {-4, 0, 2}, {-0.01f, 1, 6}, true},
+      {"over many cells: left to Bullet", {0, 50, 0}, {100, 60, 100}, true},
+      {"not numbers: left to Bullet", {NAN, 0, 2}, {6, 1, 7}, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(grid->MayTouch(c.lo, c.hi), c.mayTouch) << c.name;
+    if (AnyTriangleMeets(vertices, indices, c.lo, c.hi)) {
+      EXPECT_TRUE(c.mayTouch) << c.name << ": a triangle meets this box";
+    }
+  }
+}
+
+TEST_F(MeshRayGrid, EveryBoxATriangleMeetsMayTouch) {
+  unsigned state = 4242;
+  auto next = [&state](float lo, float hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+  };
+  int met = 0, turnedAway = 0;
+  for (int i = 0; i < 4000; ++i) {
+    // Truck-sized boxes from under the ground to a few metres over it, some off the mesh.
+    const btVector3 size(next(0.2f, 6), next(0.2f, 3), next(0.2f, 6));
+    const float x = next(-8, kSide + 2), z = next(-8, kSide + 2);
+    const btVector3 lo(x, Bump(x, z) + next(-2, 4), z);
+    const btVector3 hi = lo + size;
+    const bool meets = AnyTriangleMeets(vertices, indices, lo, hi);
+    const bool mayTouch = grid->MayTouch(lo, hi);
+    if (meets) {
+      ++met;
+      ASSERT_TRUE(mayTouch) << "box " << i;
+    } else if (!mayTouch) {
+      ++turnedAway;
+    }
+  }
+  EXPECT_GT(met, 1000);
+  EXPECT_GT(turnedAway, 1000);
+}
+
 }  // namespace
 }  // namespace dm::test
