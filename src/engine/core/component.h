@@ -57,6 +57,9 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
+  // Which physics notices this component's type handles (GameObject::kTriggerEnter and on):
+  // the physics step calls only those.
+  unsigned physicsNotices() const { return notices_; }
 
   template <class T>
   T* GetComponent() const;
@@ -95,6 +98,7 @@ class Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyed_ = false;
+  std::uint8_t notices_ = 0;
   // The engine's bookkeeping: where this component sits in its update lists and start
   // queue (-1: not there), and how many routines and delayed calls it may still have, so
   // that forgetting it touches only its own entries.
@@ -128,6 +132,33 @@ template <class T>
 constexpr bool OverridesLateUpdate() {
   if constexpr (requires { &T::LateUpdate; })
     return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+  return true;
+}
+
+
+// The same for the physics notices, whose handlers take an argument.
+template <class T>
+constexpr bool OverridesTriggerEnter() {
+  if constexpr (requires { &T::OnTriggerEnter; })
+    return !std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider*)>;
+  return true;
+}
+template <class T>
+constexpr bool OverridesTriggerStay() {
+  if constexpr (requires { &T::OnTriggerStay; })
+    return !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider*)>;
+  return true;
+}
+template <class T>
+constexpr bool OverridesTriggerExit() {
+  if constexpr (requires { &T::OnTriggerExit; })
+    return !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider*)>;
+  return true;
+}
+template <class T>
+constexpr bool OverridesCollisionEnter() {
+  if constexpr (requires { &T::OnCollisionEnter; })
+    return !std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>;
   return true;
 }
 

@@ -325,6 +325,7 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
         c->EndLifetime();
         g->components_.erase(g->components_.begin() + i);
         g->componentMeta_.erase(g->componentMeta_.begin() + i);
+        g->RecountNotices();
         break;
       }
     }

@@ -26,6 +26,8 @@ void GameObject::SetLayerRecursively(int layer) {
 void GameObject::Attach(std::unique_ptr<Component> c, unsigned flags, Cloner cloner) {
   Component* raw = c.get();
   raw->owner_ = this;
+  raw->notices_ = static_cast<std::uint8_t>(flags & kPhysicsNotices);
+  notices_ |= raw->notices_;
   components_.push_back(std::move(c));
   componentMeta_.push_back({flags, cloner});
   Engine::Get().Register(raw, flags);
@@ -38,6 +40,11 @@ void GameObject::Attach(std::unique_ptr<Component> c, unsigned flags, Cloner clo
     }
     Engine::Get().QueueStart(raw);
   }
+}
+
+void GameObject::RecountNotices() {
+  notices_ = 0;
+  for (const auto& c : components_) notices_ |= c->notices_;
 }
 
 void GameObject::SetActive(bool active) {

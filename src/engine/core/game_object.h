@@ -20,7 +20,17 @@ namespace dm {
 class GameObject : public Object {
  public:
   using Cloner = std::unique_ptr<Component> (*)(const Component&);
-  enum ScheduleFlags : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+  enum ScheduleFlags : unsigned {
+    kUpdate = 1,
+    kFixedUpdate = 2,
+    kLateUpdate = 4,
+    // The physics notices a component handles.
+    kTriggerEnter = 8,
+    kTriggerStay = 16,
+    kTriggerExit = 32,
+    kCollisionEnter = 64,
+    kPhysicsNotices = kTriggerEnter | kTriggerStay | kTriggerExit | kCollisionEnter,
+  };
 
   // Creates an active object in the current scene, under PARENT when given.
   static GameObject* Create(const std::string& name = "GameObject", Transform* parent = nullptr);
@@ -60,6 +70,8 @@ class GameObject : public Object {
   template <class T>
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The physics notices any component here handles: an object with none is passed over.
+  unsigned physicsNotices() const { return notices_; }
 
   // Calls the operation bound under NAME on every component here; returns how many had it.
   int SendMessage(const std::string& name);
@@ -93,6 +105,7 @@ class GameObject : public Object {
   void Activate();
   void Deactivate();
   void Kill() { EndLifetime(); }
+  void RecountNotices();
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -101,6 +114,7 @@ class GameObject : public Object {
   bool activeInHierarchy_ = false;
   bool destroyPending_ = false;
   bool persistent_ = false;
+  unsigned notices_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::pair<unsigned, Cloner>> componentMeta_;  // parallel to components_
@@ -127,7 +141,9 @@ T* GameObject::AddComponent(Args&&... args) {
   auto owned = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = owned.get();
   unsigned flags = (OverridesUpdate<T>() ? kUpdate : 0u) | (OverridesFixedUpdate<T>() ? kFixedUpdate : 0u) |
-                   (OverridesLateUpdate<T>() ? kLateUpdate : 0u);
+                   (OverridesLateUpdate<T>() ? kLateUpdate : 0u) | (OverridesTriggerEnter<T>() ? kTriggerEnter : 0u) |
+                   (OverridesTriggerStay<T>() ? kTriggerStay : 0u) | (OverridesTriggerExit<T>() ? kTriggerExit : 0u) |
+                   (OverridesCollisionEnter<T>() ? kCollisionEnter : 0u);
   Cloner cloner = nullptr;
   if constexpr (std::is_copy_constructible_v<T>) {
     cloner = [](const Component& src) -> std::unique_ptr<Component> {

@@ -162,6 +162,20 @@ void ContactEvents::Notify(const Event& e, bool sideA) {
   Collider* self = sideA ? e.a.Get() : e.b.Get();
   Collider* other = sideA ? e.b.Get() : e.a.Get();
   if (!self || !other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
+  unsigned notice = 0;
+  switch (e.kind) {
+    case Kind::Enter: notice = GameObject::kTriggerEnter; break;
+    case Kind::Stay: notice = GameObject::kTriggerStay; break;
+    case Kind::Exit: notice = GameObject::kTriggerExit; break;
+    case Kind::Collision: notice = GameObject::kCollisionEnter; break;
+  }
+  Rigidbody* body = self->attachedRigidbody();
+  GameObject* targets[2] = {self->gameObject(), body ? body->gameObject() : nullptr};
+  if (targets[1] == targets[0]) targets[1] = nullptr;
+  // Most components handle no notice: objects without a handler for this one are passed over.
+  bool anyHandler = false;
+  for (GameObject* go : targets) anyHandler = anyHandler || (go && (go->physicsNotices() & notice));
+  if (!anyHandler) return;
   if (e.kind == Kind::Collision) {
     Rigidbody* otherBody = other->attachedRigidbody();
     collision_.collider = other;
@@ -179,15 +193,13 @@ void ContactEvents::Notify(const Event& e, bool sideA) {
       collision_.contacts.push_back(cp);
     }
   }
-  Rigidbody* body = self->attachedRigidbody();
-  GameObject* targets[2] = {self->gameObject(), body ? body->gameObject() : nullptr};
-  if (targets[1] == targets[0]) targets[1] = nullptr;
   for (GameObject* go : targets) {
-    if (!go || !go->activeInHierarchy()) continue;
+    // Read again per object: a handler on the first may have added a component to the second.
+    if (!go || !go->activeInHierarchy() || !(go->physicsNotices() & notice)) continue;
     // Index loop: a handler may add components to its own object.
     for (size_t k = 0; k < go->components().size(); ++k) {
       Component* c = go->components()[k].get();
-      if (!c->isActiveAndEnabled()) continue;
+      if (!(c->physicsNotices() & notice) || !c->isActiveAndEnabled()) continue;
       switch (e.kind) {
         case Kind::Enter: c->OnTriggerEnter(other); break;
         case Kind::Stay: c->OnTriggerStay(other); break;
