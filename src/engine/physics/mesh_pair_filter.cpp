@@ -37,6 +37,14 @@ bool SurelyMeet(const btVector3& lo0, const btVector3& hi0, const btVector3& lo1
   return true;
 }
 
+// Whether box 0 lies inside box 1 shrunk by the slack on every side.
+bool SurelyInside(const btVector3& lo0, const btVector3& hi0, const btVector3& lo1, const btVector3& hi1) {
+  for (int k = 0; k < 3; ++k) {
+    if (!(lo0[k] - kSlack >= lo1[k] && hi0[k] + kSlack <= hi1[k])) return false;
+  }
+  return true;
+}
+
 bool SurelyMiss(const btVector3& lo0, const btVector3& hi0, const btVector3& lo1, const btVector3& hi1) {
   for (int k = 0; k < 3; ++k) {
     if (lo0[k] - kSlack > hi1[k] || hi0[k] + kSlack < lo1[k]) return true;
@@ -87,11 +95,21 @@ bool MeshPairFilter::Idle(const btCollisionObject* a, const btCollisionObject* b
   btVector3 meshLo, meshHi;
   mesh->getCollisionShape()->getAabb(mesh->getWorldTransform(), meshLo, meshHi);
   const btTransform& pose = other->getWorldTransform();
+  // The compound's box holds each part's box. Deep inside the mesh's box (a truck on a track
+  // whose mesh spans it), every part must have its algorithm, and one look at the grid with
+  // the whole box answers for all of them.
+  btVector3 lo, hi;
+  compound->getAabb(pose, lo, hi);
+  if (SurelyInside(lo, hi, meshLo, meshHi)) {
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+      if (!parts.getChildAlgorithm(i) || !compound->getChildShape(i)->isConvex()) return false;
+    }
+    return ClearOfTriangles(compound, pose, mesh, *grid);
+  }
   for (int i = 0; i < compound->getNumChildShapes(); ++i) {
     const btCollisionShape* part = compound->getChildShape(i);
     if (!part->isConvex()) return false;
     const btTransform partPose = pose * compound->getChildTransform(i);
-    btVector3 lo, hi;
     part->getAabb(partPose, lo, hi);
     if (parts.getChildAlgorithm(i)) {
       // Kept by Bullet while the part's box meets the mesh's; then it walks the mesh.
