@@ -162,8 +162,6 @@ T* ComponentAs(Component* c) {
   if constexpr (std::is_final_v<T>) {
     return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
   } else {
-    // Most lookups that succeed find the exact type: that needs no walk of the hierarchy.
-    if (typeid(*c) == typeid(T)) return static_cast<T*>(c);
     return dynamic_cast<T*>(c);
   }
 }
