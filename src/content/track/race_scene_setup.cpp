@@ -205,8 +205,9 @@ void FillRaceScene(const TrackScene& scene) {
 
   FillRaceSounds(*soundManager);
   BuildRaceDriving(scene, GridCamera(scene, director->totalRacers), miniCamera);
-  Log::Info(Str("Race scene ", scene.name, ": ", RaceTypeName(director->_raceType), ", ", director->totalRacers,
-                " racers, ", director->totalLaps, " laps."));
+  // The race preferences are read later, when the race starts; these are only the scene's own defaults.
+  Log::Info(Str("Race scene ", scene.name, " built (scene defaults: ", RaceTypeName(director->_raceType), ", ",
+                director->totalRacers, " racers, ", director->totalLaps, " laps)."));
 }
 
 }  // namespace dm::content
