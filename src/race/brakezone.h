@@ -9,7 +9,7 @@
 
 namespace dm {
 
-class Brakezone : public Component {
+class Brakezone final : public Component {
  public:
   Brakezone() = default;
   Brakezone(const Brakezone&) = default;

@@ -6,7 +6,7 @@
 
 namespace dm {
 
-class Checkpoint : public Component {
+class Checkpoint final : public Component {
  public:
   enum class CheckpointType { Speedtrap = 0, TimeCheckpoint = 1 };
 

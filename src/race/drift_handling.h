@@ -11,7 +11,7 @@ namespace dm {
 
 class Car_Controller;
 
-class DriftHandling : public Component {
+class DriftHandling final : public Component {
  public:
   DriftHandling() = default;
   DriftHandling(const DriftHandling&) = default;
