@@ -68,22 +68,29 @@ std::unique_ptr<MeshRayGrid> MeshRayGrid::Build(const std::vector<btVector3>& ve
   return grid;
 }
 
+MeshRayGrid::Cells MeshRayGrid::CellsUnder(float lox, float hix, float loz, float hiz, float lowY, float highY,
+                                            int maxCells) const {
+  // An area that is not numbers, or too far off for cell numbers, is left to Bullet.
+  constexpr float kFar = 1e7f;
+  if (!(std::fabs(lox) + std::fabs(hix) + std::fabs(loz) + std::fabs(hiz) + std::fabs(lowY) + std::fabs(highY) < kFar)) {
+    return {Cells::Kind::TooMany};
+  }
+  const int i0 = static_cast<int>(std::floor((lox - x0_) / cell_)), i1 = static_cast<int>(std::floor((hix - x0_) / cell_));
+  const int j0 = static_cast<int>(std::floor((loz - z0_) / cell_)), j1 = static_cast<int>(std::floor((hiz - z0_) / cell_));
+  if (i1 < 0 || j1 < 0 || i0 >= nx_ || j0 >= nz_) return {Cells::Kind::None};  // beside the whole mesh
+  Cells cells{Cells::Kind::Some, std::max(i0, 0), std::min(i1, nx_ - 1), std::max(j0, 0), std::min(j1, nz_ - 1)};
+  if ((cells.ib - cells.ia + 1) * (cells.jb - cells.ja + 1) > maxCells) cells.kind = Cells::Kind::TooMany;
+  return cells;
+}
+
 bool MeshRayGrid::MayHit(const btVector3& a, const btVector3& b) const {
   const btVector3 d = b - a;
   const float lox = std::min(a.x(), b.x()) - kSlack, hix = std::max(a.x(), b.x()) + kSlack;
   const float loz = std::min(a.z(), b.z()) - kSlack, hiz = std::max(a.z(), b.z()) + kSlack;
-  // A ray that is not numbers, or too far off for cell numbers, is left to Bullet.
-  constexpr float kFar = 1e7f;
-  if (!(std::fabs(lox) + std::fabs(hix) + std::fabs(loz) + std::fabs(hiz) + std::fabs(a.y()) + std::fabs(b.y()) < kFar)) {
-    return true;
-  }
-  const int i0 = static_cast<int>(std::floor((lox - x0_) / cell_)), i1 = static_cast<int>(std::floor((hix - x0_) / cell_));
-  const int j0 = static_cast<int>(std::floor((loz - z0_) / cell_)), j1 = static_cast<int>(std::floor((hiz - z0_) / cell_));
-  if (i1 < 0 || j1 < 0 || i0 >= nx_ || j0 >= nz_) return false;  // beside the whole mesh
-  const int ia = std::max(i0, 0), ib = std::min(i1, nx_ - 1), ja = std::max(j0, 0), jb = std::min(j1, nz_ - 1);
-  if ((ib - ia + 1) * (jb - ja + 1) > kMaxCellsPerRay) return true;
-  for (int j = ja; j <= jb; ++j) {
-    for (int i = ia; i <= ib; ++i) {
+  const Cells cells = CellsUnder(lox, hix, loz, hiz, a.y(), b.y(), kMaxCellsPerRay);
+  if (cells.kind != Cells::Kind::Some) return cells.kind == Cells::Kind::TooMany;
+  for (int j = cells.ja; j <= cells.jb; ++j) {
+    for (int i = cells.ia; i <= cells.ib; ++i) {
       const Heights& h = heights_[static_cast<size_t>(j) * nx_ + i];
       if (h.low > h.high) continue;
       // The part of the segment over this cell (grown by the slack on every side; the edge
@@ -103,20 +110,13 @@ bool MeshRayGrid::MayHit(const btVector3& a, const btVector3& b) const {
 
 bool MeshRayGrid::MayTouch(const btVector3& lo, const btVector3& hi) const {
   const float lox = lo.x() - kSlack, hix = hi.x() + kSlack, loz = lo.z() - kSlack, hiz = hi.z() + kSlack;
-  constexpr float kFar = 1e7f;
-  if (!(std::fabs(lox) + std::fabs(hix) + std::fabs(loz) + std::fabs(hiz) + std::fabs(lo.y()) + std::fabs(hi.y()) < kFar)) {
-    return true;
-  }
   // A triangle's box covers every cell from the one holding its low corner to the one holding
   // its high corner, and the cells are numbered the same way here, so a triangle that meets
   // the box shares a cell with it.
-  const int i0 = static_cast<int>(std::floor((lox - x0_) / cell_)), i1 = static_cast<int>(std::floor((hix - x0_) / cell_));
-  const int j0 = static_cast<int>(std::floor((loz - z0_) / cell_)), j1 = static_cast<int>(std::floor((hiz - z0_) / cell_));
-  if (i1 < 0 || j1 < 0 || i0 >= nx_ || j0 >= nz_) return false;  // beside the whole mesh
-  const int ia = std::max(i0, 0), ib = std::min(i1, nx_ - 1), ja = std::max(j0, 0), jb = std::min(j1, nz_ - 1);
-  if ((ib - ia + 1) * (jb - ja + 1) > kMaxCellsPerBox) return true;
-  for (int j = ja; j <= jb; ++j) {
-    for (int i = ia; i <= ib; ++i) {
+  const Cells cells = CellsUnder(lox, hix, loz, hiz, lo.y(), hi.y(), kMaxCellsPerBox);
+  if (cells.kind != Cells::Kind::Some) return cells.kind == Cells::Kind::TooMany;
+  for (int j = cells.ja; j <= cells.jb; ++j) {
+    for (int i = cells.ia; i <= cells.ib; ++i) {
       const Heights& h = heights_[static_cast<size_t>(j) * nx_ + i];
       if (h.low > h.high) continue;
       if (h.low <= hi.y() + kSlack && h.high >= lo.y() - kSlack) return true;

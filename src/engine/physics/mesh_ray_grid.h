@@ -28,6 +28,12 @@ class MeshRayGrid {
   struct Heights {
     float low, high;  // low > high: no triangle over the cell
   };
+  // The cells under an area of the XZ plane, clamped to the grid.
+  struct Cells {
+    enum class Kind { None, Some, TooMany } kind;  // beside the mesh / these / too many, or not numbers
+    int ia = 0, ib = 0, ja = 0, jb = 0;
+  };
+  Cells CellsUnder(float lox, float hix, float loz, float hiz, float lowY, float highY, int maxCells) const;
   float cell_ = 0;
   float x0_ = 0, z0_ = 0;
   int nx_ = 0, nz_ = 0;
