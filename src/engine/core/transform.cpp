@@ -9,6 +9,31 @@
 #include "engine/core/game_object.h"
 
 namespace dm {
+namespace {
+
+// glm's general 4x4 inverse, step for step, with the terms that are exact zeros for an affine
+// matrix (bottom row 0, 0, 0, 1) left out: the same numbers for a quarter of the work.
+Matrix4 InverseOfAffine(const Matrix4& m) {
+  const float m00 = m[0][0], m01 = m[0][1], m02 = m[0][2];
+  const float m10 = m[1][0], m11 = m[1][1], m12 = m[1][2];
+  const float m20 = m[2][0], m21 = m[2][1], m22 = m[2][2];
+  const float m30 = m[3][0], m31 = m[3][1], m32 = m[3][2];
+  // The cofactors that involve the translation row.
+  const float c08 = m21 * m32 - m31 * m22, c10 = m11 * m32 - m31 * m12, c11 = m11 * m22 - m21 * m12;
+  const float c16 = m20 * m32 - m30 * m22, c18 = m10 * m32 - m30 * m12, c19 = m10 * m22 - m20 * m12;
+  const float c20 = m20 * m31 - m30 * m21, c22 = m10 * m31 - m30 * m11, c23 = m10 * m21 - m20 * m11;
+  const Vector3 inv0(m11 * m22 - m12 * m21, -(m01 * m22 - m02 * m21), m01 * m12 - m02 * m11);
+  const Vector3 inv1(-(m10 * m22 - m12 * m20), m00 * m22 - m02 * m20, -(m00 * m12 - m02 * m10));
+  const Vector3 inv2(m10 * m21 - m11 * m20, -(m00 * m21 - m01 * m20), m00 * m11 - m01 * m10);
+  const Vector4 inv3(-(m10 * c08 - m11 * c16 + m12 * c20), m00 * c08 - m01 * c16 + m02 * c20,
+                     -(m00 * c10 - m01 * c18 + m02 * c22), m00 * c11 - m01 * c19 + m02 * c23);
+  const float determinant = (m00 * inv0.x + m01 * inv1.x) + m02 * inv2.x;
+  const float oneOverDeterminant = 1.0f / determinant;
+  return Matrix4(Vector4(inv0, 0) * oneOverDeterminant, Vector4(inv1, 0) * oneOverDeterminant,
+                 Vector4(inv2, 0) * oneOverDeterminant, inv3 * oneOverDeterminant);
+}
+
+}  // namespace
 
 void Transform::MarkDirty() {
   ++version_;
@@ -17,15 +42,26 @@ void Transform::MarkDirty() {
   for (Transform* c : children_) c->MarkDirty();
 }
 
+// World matrices are affine: their bottom row is exactly (0, 0, 0, 1). So the local matrix is
+// the scaled rotation columns beside the position, and the product with the parent's leaves
+// out only terms that are exact zeros: every value comes out as a full 4x4 product gives it.
 void Transform::UpdateWorld() const {
   if (!dirty_) return;
-  Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(Matrix4(1), localScale_);
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  const Vector3 c0 = r[0] * localScale_.x, c1 = r[1] * localScale_.y, c2 = r[2] * localScale_.z;
   if (parent_) {
-    world_ = parent_->localToWorldMatrix() * local;
+    const Matrix4& p = parent_->localToWorldMatrix();
+    const Vector3 p0(p[0]), p1(p[1]), p2(p[2]), p3(p[3]);
+    world_[0] = Vector4(p0 * c0.x + p1 * c0.y + p2 * c0.z, 0);
+    world_[1] = Vector4(p0 * c1.x + p1 * c1.y + p2 * c1.z, 0);
+    world_[2] = Vector4(p0 * c2.x + p1 * c2.y + p2 * c2.z, 0);
+    world_[3] = Vector4(p0 * localPosition_.x + p1 * localPosition_.y + p2 * localPosition_.z + p3, 1);
     worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
   } else {
-    world_ = local;
+    world_[0] = Vector4(c0, 0);
+    world_[1] = Vector4(c1, 0);
+    world_[2] = Vector4(c2, 0);
+    world_[3] = Vector4(localPosition_, 1);
     worldRotation_ = localRotation_;
   }
   dirty_ = false;
@@ -51,7 +87,7 @@ const Matrix4& Transform::localToWorldMatrix() const {
 const Matrix4& Transform::worldToLocalMatrix() const {
   UpdateWorld();
   if (inverseDirty_) {
-    inverseWorld_ = glm::inverse(world_);
+    inverseWorld_ = InverseOfAffine(world_);
     inverseDirty_ = false;
   }
   return inverseWorld_;

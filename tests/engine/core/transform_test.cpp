@@ -1,6 +1,10 @@
 // Transform hierarchy and the Euler convention (pitch x, yaw y, roll z; R = Ry Rx Rz).
 #include <cmath>
 #include <cstring>
+#include <random>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine_fixture.h"
@@ -70,6 +74,117 @@ TEST_F(TransformTest, ChildFollowsParentAndKeepsWorldPoseWhenReparented) {
   child->transform()->SetParent(other->transform());
   ExpectNear(child->transform()->position(), {12, 0, 0});
   ExpectNear(child->transform()->localPosition(), {12, -5, 0});
+}
+
+// The matrices as a full 4x4 product and glm's general inverse give them: the transform's
+// shortcuts must give the same numbers, or races would drift apart.
+struct Pose {
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale;
+};
+
+Matrix4 ReferenceLocal(const Pose& p) {
+  return glm::translate(Matrix4(1), p.position) * glm::mat4_cast(glm::normalize(p.rotation)) *
+         glm::scale(Matrix4(1), p.scale);
+}
+
+bool SameValue(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+void ExpectSameMatrix(const Matrix4& got, const Matrix4& want, const char* what) {
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 4; ++r) {
+      EXPECT_TRUE(SameValue(got[c][r], want[c][r])) << what << " [" << c << "][" << r << "]: " << got[c][r]
+                                                   << " vs " << want[c][r];
+    }
+  }
+}
+
+// Builds root -> child -> grandchild from POSES and checks every level's matrices.
+void ExpectChainMatchesFullProducts(const std::vector<Pose>& poses) {
+  Transform* parent = nullptr;
+  Matrix4 world(1);
+  for (const Pose& p : poses) {
+    Transform* t = GameObject::Create("node", parent)->transform();
+    t->SetLocalPosition(p.position);
+    t->SetLocalRotation(p.rotation);
+    t->SetLocalScale(p.scale);
+    world = parent ? world * ReferenceLocal(p) : ReferenceLocal(p);
+    ExpectSameMatrix(t->localToWorldMatrix(), world, "world");
+    ExpectSameMatrix(t->worldToLocalMatrix(), glm::inverse(world), "inverse");
+    const Vector3 probe(3.5f, -120.25f, 7.0f);
+    const Vector3 want(glm::inverse(world) * Vector4(probe, 1));
+    const Vector3 got = t->InverseTransformPoint(probe);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(SameValue(got[i], want[i])) << "point " << i;
+    parent = t;
+  }
+}
+
+TEST_F(TransformTest, WorldMatricesAndInversesMatchFullProductsExactly) {
+  const Quaternion none(1, 0, 0, 0);
+  const Quaternion yaw90 = Quat::Euler({0, 90, 0}), yaw180 = Quat::Euler({0, 180, 0});
+  const Quaternion tilted = Quat::Euler({12.5f, 203, -31}), rolled = Quat::Euler({-80, 5, 170});
+  struct Case {
+    const char* name;
+    std::vector<Pose> chain;
+  };
+  const Case cases[] = {
+      {"identity", {{{0, 0, 0}, none, {1, 1, 1}}}},
+      {"axis-aligned turns", {{{10, 0, -4}, yaw90, {1, 1, 1}}, {{0, 0.5f, 2}, yaw180, {1, 1, 1}}}},
+      {"a truck far out with a wheel", {{{4123.7f, 18.2f, -2987.1f}, tilted, {1, 1, 1}}, {{-0.9f, 0.3f, 1.6f}, rolled, {1, 1, 1}}}},
+      {"uneven scale under a turn (shear)", {{{1, 2, 3}, tilted, {2, 0.5f, 3}}, {{0.1f, 0, 0}, rolled, {1, 4, 0.25f}}}},
+      {"mirrored", {{{0, 0, 0}, yaw90, {-1, 1, 1}}, {{5, 5, 5}, tilted, {1, -2, 1}}}},
+      {"tiny and huge scale", {{{0, 0, 0}, rolled, {1e-4f, 1e-4f, 1e-4f}}, {{1, 1, 1}, tilted, {1e4f, 1e4f, 1e4f}}}},
+      {"an unnormalised rotation", {{{1, 0, 0}, Quaternion(2, 0.5f, 3, -1), {1, 1, 1}}}},
+      // No inverse exists: both give the same non-finite numbers rather than different ones.
+      {"zero scale", {{{1, 2, 3}, tilted, {1, 0, 1}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectChainMatchesFullProducts(c.chain);
+  }
+  // Random chains catch an ordering slip the hand-picked ones happen to forgive.
+  std::mt19937 rng(1234);
+  std::uniform_real_distribution<float> pos(-500, 500), unit(-1, 1), scale(0.2f, 3);
+  auto randomPose = [&] {
+    return Pose{{pos(rng), pos(rng), pos(rng)}, Quaternion(unit(rng), unit(rng), unit(rng), unit(rng)),
+                {scale(rng), scale(rng), scale(rng)}};
+  };
+  for (int i = 0; i < 300; ++i) {
+    SCOPED_TRACE(i);
+    ExpectChainMatchesFullProducts({randomPose(), randomPose(), randomPose()});
+  }
+}
+
+TEST_F(TransformTest, InverseFollowsEveryChangeAboveIt) {
+  // The inverse is kept between asks: a move of the object, its parent or a new parent must
+  // each give a fresh one.
+  Transform* root = GameObject::Create("root")->transform();
+  Transform* child = GameObject::Create("child", root)->transform();
+  child->SetLocalPosition({0, 0, 2});
+  const Vector3 probe(1, 2, 3);
+  auto expectFresh = [&](const char* after) {
+    SCOPED_TRACE(after);
+    Matrix4 world = ReferenceLocal({child->localPosition(), child->localRotation(), child->localScale()});
+    for (Transform* p = child->parent(); p; p = p->parent()) {
+      world = ReferenceLocal({p->localPosition(), p->localRotation(), p->localScale()}) * world;
+    }
+    ExpectNear(child->position(), Vector3(world[3]), 1e-4f);
+    const Vector3 want(glm::inverse(world) * Vector4(probe, 1));
+    ExpectNear(child->InverseTransformPoint(probe), want, 1e-4f);
+  };
+  expectFresh("start");
+  child->SetLocalRotation(Quat::Euler({0, 30, 0}));
+  expectFresh("own turn");
+  root->SetPositionAndRotation({5, 0, -5}, Quat::Euler({10, 0, 0}));
+  expectFresh("parent moved");
+  root->SetLocalScale({2, 2, 2});
+  expectFresh("parent scaled");
+  Transform* other = GameObject::Create("other")->transform();
+  other->SetPosition({-40, 3, 0});
+  child->SetParent(other, false);
+  expectFresh("new parent");
+  ExpectNear(child->InverseTransformPoint(child->position()), {0, 0, 0}, 1e-5f);
 }
 
 TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
