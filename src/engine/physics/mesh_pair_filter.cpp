@@ -52,20 +52,39 @@ bool SurelyMiss(const btVector3& lo0, const btVector3& hi0, const btVector3& lo1
   return false;
 }
 
-// No triangle of the mesh near the convex SHAPE at world POSE: Bullet takes the triangles
-// meeting the shape's box in the mesh's frame, grown by the mesh's margin.
-bool ClearOfTriangles(const btCollisionShape* shape, const btTransform& pose, const btCollisionObject* mesh,
-                      const MeshRayGrid& grid) {
-  btVector3 lo, hi;
-  shape->getAabb(mesh->getWorldTransform().inverse() * pose, lo, hi);
+// No triangle of the mesh near the box LO-HI of the mesh's frame: Bullet takes the triangles
+// meeting a shape's box in the mesh's frame, grown by the mesh's margin.
+bool ClearOfTriangles(const btVector3& lo, const btVector3& hi, const btCollisionObject* mesh, const MeshRayGrid& grid) {
   const btScalar margin = mesh->getCollisionShape()->getMargin();
   const btVector3 grow(margin, margin, margin);
   return !grid.MayTouch(lo - grow, hi + grow);
 }
 
+// The same for the convex SHAPE at world POSE.
+bool ClearOfTriangles(const btCollisionShape* shape, const btTransform& pose, const btCollisionObject* mesh,
+                      const MeshRayGrid& grid) {
+  btVector3 lo, hi;
+  shape->getAabb(mesh->getWorldTransform().inverse() * pose, lo, hi);
+  return ClearOfTriangles(lo, hi, mesh, grid);
+}
+
+// The same for the whole of OBJECT. A mesh placed where the world's axes are (as a track's
+// are) has the object's world box as its box in the mesh's frame: the same numbers, so the
+// box this dispatch already holds serves.
+bool ClearOfTriangles(const btCollisionObject* object, const btCollisionObject* mesh, const MeshRayGrid& grid,
+                      DispatchBoxes& boxes) {
+  if (!(mesh->getWorldTransform() == btTransform::getIdentity())) {
+    return ClearOfTriangles(object->getCollisionShape(), object->getWorldTransform(), mesh, grid);
+  }
+  btVector3 lo, hi;
+  boxes.Of(object, lo, hi);
+  return ClearOfTriangles(lo, hi, mesh, grid);
+}
+
 }  // namespace
 
-bool MeshPairFilter::Idle(const btCollisionObject* a, const btCollisionObject* b, btCollisionAlgorithm& algorithm) {
+bool MeshPairFilter::Idle(const btCollisionObject* a, const btCollisionObject* b, btCollisionAlgorithm& algorithm,
+                          DispatchBoxes& boxes) {
   const MeshRayGrid* grid = GridOf(a->getCollisionShape());
   const btCollisionObject* mesh = a;
   const btCollisionObject* other = b;
@@ -84,7 +103,7 @@ bool MeshPairFilter::Idle(const btCollisionObject* a, const btCollisionObject* b
     if (manifolds_[m]->getNumContacts() > 0) return false;
   }
 
-  if (shape->isConvex()) return ClearOfTriangles(shape, other->getWorldTransform(), mesh, *grid);
+  if (shape->isConvex()) return ClearOfTriangles(other, mesh, *grid, boxes);
   if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE || gCompoundChildShapePairCallback) return false;
 
   // A compound against a mesh: Bullet's compound algorithm with one algorithm per part.
@@ -93,18 +112,18 @@ bool MeshPairFilter::Idle(const btCollisionObject* a, const btCollisionObject* b
   if (CompoundParts::Revision(parts) != compound->getUpdateRevision()) return false;  // would rebuild
   if (CompoundParts::Count(parts) != compound->getNumChildShapes()) return false;
   btVector3 meshLo, meshHi;
-  mesh->getCollisionShape()->getAabb(mesh->getWorldTransform(), meshLo, meshHi);
+  boxes.Of(mesh, meshLo, meshHi);
   const btTransform& pose = other->getWorldTransform();
   // The compound's box holds each part's box. Deep inside the mesh's box (a truck on a track
   // whose mesh spans it), every part must have its algorithm, and one look at the grid with
   // the whole box answers for all of them.
   btVector3 lo, hi;
-  compound->getAabb(pose, lo, hi);
+  boxes.Of(other, lo, hi);
   if (SurelyInside(lo, hi, meshLo, meshHi)) {
     for (int i = 0; i < compound->getNumChildShapes(); ++i) {
       if (!parts.getChildAlgorithm(i) || !compound->getChildShape(i)->isConvex()) return false;
     }
-    return ClearOfTriangles(compound, pose, mesh, *grid);
+    return ClearOfTriangles(other, mesh, *grid, boxes);
   }
   for (int i = 0; i < compound->getNumChildShapes(); ++i) {
     const btCollisionShape* part = compound->getChildShape(i);

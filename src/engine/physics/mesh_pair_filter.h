@@ -5,6 +5,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "engine/physics/dispatch_boxes.h"
+
 namespace dm {
 
 class MeshPairFilter {
@@ -12,7 +14,9 @@ class MeshPairFilter {
   // True only when running ALGORITHM on A and B now would change nothing: it holds no contact
   // point, would make or free no part of itself, and the mesh's height grid shows no triangle
   // within reach of any part of the other object. Anything in doubt is false (Bullet's turn).
-  bool Idle(const btCollisionObject* a, const btCollisionObject* b, btCollisionAlgorithm& algorithm);
+  // BOXES holds the world boxes of this dispatch.
+  bool Idle(const btCollisionObject* a, const btCollisionObject* b, btCollisionAlgorithm& algorithm,
+            DispatchBoxes& boxes);
 
  private:
   btManifoldArray manifolds_;  // kept between calls so that asking costs no allocation

@@ -23,11 +23,10 @@ bool AllBoxes(const btCollisionShape* s) {
   return compound->getNumChildShapes() > 0;
 }
 
-bool AabbMeets(const btCollisionShape* shape, const btTransform& pose, const btVector3& lo, const btVector3& hi) {
-  btVector3 shapeLo, shapeHi;
-  shape->getAabb(pose, shapeLo, shapeHi);
-  return TestAabbAgainstAabb2(shapeLo, shapeHi, lo, hi);
-}
+// How far inside box A the centre of box B must lie for the answer to be known at once (m),
+// and the largest box A that may take that shortcut (m): see BoxesOverlap.
+constexpr btScalar kInsideMargin = 0.01f;
+constexpr btScalar kMaxShortcutHalf = 1000;
 
 }  // namespace
 
@@ -38,11 +37,17 @@ bool BoxesOverlap(const btTransform& a, const btVector3& halfA, const btTransfor
   const btMatrix3x3& rb = b.getBasis();
   const btVector3 p = b.getOrigin() - a.getOrigin();
   btScalar pp[3], A[3], B[3], R[3][3], Q[3][3];
+  bool centreInside = true;
   for (int i = 0; i < 3; ++i) {
     pp[i] = ra[0][i] * p[0] + ra[1][i] * p[1] + ra[2][i] * p[2];
     A[i] = halfA[i];
     B[i] = halfB[i];
+    centreInside = centreInside && btFabs(pp[i]) <= A[i] - kInsideMargin && A[i] <= kMaxShortcutHalf;
   }
+  // B's centre well inside A (a truck in a checkpoint): every sum below would come out on the
+  // overlapping side by at least the margin or Bullet's edge widening, far more than their
+  // rounding for boxes under a kilometre, so the answer is already known.
+  if (centreInside) return true;
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
       R[i][j] = ra[0][i] * rb[0][j] + ra[1][i] * rb[1][j] + ra[2][i] * rb[2][j];
@@ -82,6 +87,7 @@ TriggerDispatcher::TriggerDispatcher(btCollisionConfiguration* config) : btColli
 void TriggerDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                                   btDispatcher* dispatcher) {
   overlaps_.clear();
+  boxes_.Clear();
   idleMeshPairs_ = 0;
   btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
 }
@@ -98,7 +104,7 @@ void TriggerDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatch
   // A pair Bullet has started on stays with Bullet, unless its test would change nothing. A
   // pair's first test is always Bullet's, so its manifolds come in Bullet's order.
   if (pair.m_algorithm) {
-    if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE && self.meshPairs_.Idle(o0, o1, *pair.m_algorithm)) {
+    if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE && self.meshPairs_.Idle(o0, o1, *pair.m_algorithm, self.boxes_)) {
       ++self.idleMeshPairs_;
       return;
     }
@@ -122,20 +128,18 @@ bool TriggerDispatcher::TestBoxes(const btCollisionObject* o0, const btCollision
   if (!needsCollision(o0, o1)) return true;
 
   const btTransform& boxPose = trigger->getWorldTransform();
-  const btTransform& pose = other->getWorldTransform();
   const btVector3 boxHalf = Half(box);
   btVector3 boxLo, boxHi;
-  box->getAabb(boxPose, boxLo, boxHi);
-  const auto* compound = IsBox(shape) ? nullptr : static_cast<const btCompoundShape*>(shape);
-  const int parts = compound ? compound->getNumChildShapes() : 1;
+  boxes_.Of(trigger, boxLo, boxHi);
+  int parts = 0;
+  const DispatchBoxes::Part* part = boxes_.PartsOf(other, parts);
   // Each part on its own, as Bullet's compound test takes them; Bullet's box test takes the
   // pair's first object as box A, and so does this one.
   for (int i = 0; i < parts; ++i) {
-    const btCollisionShape* part = compound ? compound->getChildShape(i) : shape;
-    const btTransform partPose = compound ? pose * compound->getChildTransform(i) : pose;
-    if (!AabbMeets(part, partPose, boxLo, boxHi)) continue;
-    const bool overlap = firstIsTrigger ? BoxesOverlap(boxPose, boxHalf, partPose, Half(part))
-                                        : BoxesOverlap(partPose, Half(part), boxPose, boxHalf);
+    const DispatchBoxes::Part& at = part[i];
+    if (!TestAabbAgainstAabb2(at.lo, at.hi, boxLo, boxHi)) continue;
+    const bool overlap = firstIsTrigger ? BoxesOverlap(boxPose, boxHalf, at.pose, Half(at.shape))
+                                        : BoxesOverlap(at.pose, Half(at.shape), boxPose, boxHalf);
     if (overlap) overlaps_.push_back({TagOf(trigger)->collider, ResolveCollider(TagOf(other), i)});
   }
   return true;

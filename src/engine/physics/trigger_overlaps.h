@@ -46,6 +46,7 @@ class TriggerDispatcher final : public btCollisionDispatcher {
   bool TestBoxes(const btCollisionObject* trigger, const btCollisionObject* other);
 
   std::vector<TriggerOverlap> overlaps_;
+  DispatchBoxes boxes_;
   MeshPairFilter meshPairs_;
   int idleMeshPairs_ = 0;
 };

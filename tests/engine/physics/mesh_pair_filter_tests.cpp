@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kSide = 120, kStep = 3;  // m
 
-// Hilly ground with a pit in the middle, a wall along one side and a mast, placed turned and moved.
+// Hilly ground with a pit in the middle, a wall along one side and a mast.
 struct Ground {
   Ground() {
     const int n = static_cast<int>(kSide / kStep) + 1;
@@ -60,7 +60,7 @@ struct Ground {
 // A world with the ground and a few bodies thrown across it: trucks of two boxes, a crate and
 // a ball, flying over it, landing, sliding, dropping into the pit and against the wall.
 struct World {
-  World(Ground& ground, bool filtered) {
+  World(Ground& ground, bool filtered, const btTransform& groundPose) {
     if (filtered) {
       trigger = std::make_unique<TriggerDispatcher>(&config);
     } else {
@@ -73,7 +73,7 @@ struct World {
     grid = MeshRayGrid::Build(ground.vertices, ground.indices);
     mesh->setUserPointer(grid.get());
     groundObject.setCollisionShape(mesh.get());
-    groundObject.setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), 0.4f), btVector3(-40, 1, 25)));
+    groundObject.setWorldTransform(groundPose);
     world->addCollisionObject(&groundObject);
 
     truck.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.4f, 0)), &chassis);
@@ -134,9 +134,9 @@ bool SameBits(const btTransform& a, const btTransform& b) {
   return std::memcmp(x, y, sizeof(x)) == 0;
 }
 
-TEST(MeshPairFilterTest, BodiesMoveExactlyAsOnBulletsOwnDispatcher) {
+void ExpectSameSteps(const btTransform& groundPose) {
   Ground ground;
-  World filtered(ground, true), plain(ground, false);
+  World filtered(ground, true, groundPose), plain(ground, false, groundPose);
   int skipped = 0, touchingSteps = 0;
   for (int step = 0; step < 900; ++step) {
     filtered.world->stepSimulation(1.0f / 60, 1, 1.0f / 60);
@@ -156,6 +156,22 @@ TEST(MeshPairFilterTest, BodiesMoveExactlyAsOnBulletsOwnDispatcher) {
   // Both kinds of step happened: bodies in the air were skipped, bodies on the ground were not.
   EXPECT_GT(skipped, 300);
   EXPECT_GT(touchingSteps, 300);
+}
+
+TEST(MeshPairFilterTest, BodiesMoveExactlyAsOnBulletsOwnDispatcher) {
+  // Ground placed turned and moved, and ground where the world's axes are (as a track's meshes
+  // are: the filter then reads the bodies' world boxes as boxes in the mesh's frame).
+  const struct {
+    const char* what;
+    btTransform pose;
+  } grounds[] = {
+      {"turned and moved", btTransform(btQuaternion(btVector3(0, 1, 0), 0.4f), btVector3(-40, 1, 25))},
+      {"at the world's axes", btTransform::getIdentity()},
+  };
+  for (const auto& g : grounds) {
+    SCOPED_TRACE(g.what);
+    ExpectSameSteps(g.pose);
+  }
 }
 
 }  // namespace

@@ -84,5 +84,54 @@ TEST(TriggerOverlapTest, BoxesOverlapAgreesWithBulletOnManyPairsNearTouching) {
   EXPECT_LT(touching, kPairs * 4 / 5);
 }
 
+// A part whose centre lies inside the trigger is settled without the test's fifteen sums: it
+// must get Bullet's answer still, for boxes from a few centimetres to a kilometre, turned any
+// way (edges parallel included), far from the world's origin, and either way round.
+TEST(TriggerOverlapTest, BoxesWithACentreInsideAgreeWithBullet) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> unit(-1, 1), share(0, 1);
+  const float turns[] = {0, 90, 180, 45};  // exact quarter turns give parallel edges
+  int disagreements = 0;
+  constexpr int kPairs = 20000;
+  for (int i = 0; i < kPairs; ++i) {
+    const float bigA = i % 5 == 0 ? 900.0f : 40.0f, bigB = i % 3 == 0 ? 50.0f : 2.0f;
+    const btVector3 halfA(0.02f + bigA * share(random), 0.02f + bigA * share(random), 0.02f + bigA * share(random));
+    const btVector3 halfB(0.001f + bigB * share(random), 0.001f + bigB * share(random), 0.001f + bigB * share(random));
+    const btVector3 axisA(unit(random), unit(random), unit(random)), axisB(unit(random), unit(random), unit(random));
+    const float degreesA = i % 4 == 0 ? turns[i / 4 % 4] : 180 * unit(random);
+    const float degreesB = i % 4 == 0 ? turns[i / 16 % 4] : 180 * unit(random);
+    const btVector3 far = i % 2 == 0 ? btVector3(3000, -40, -5000) : btVector3(0, 0, 0);
+    const btTransform a = Pose(far + btVector3(unit(random), unit(random), unit(random)), i % 4 == 0 ? btVector3(0, 1, 0) : axisA,
+                               degreesA);
+    // B's centre anywhere in A, up to its faces.
+    const btVector3 inA(halfA.x() * unit(random), halfA.y() * unit(random), halfA.z() * unit(random));
+    const btTransform b = Pose(a * inA, i % 4 == 0 ? btVector3(1, 0, 0) : axisB, degreesB);
+    if (!BulletSaysTouching(a, halfA, b, halfB)) continue;  // a centre on a face may touch only by a hair
+    disagreements += !BoxesOverlap(a, halfA, b, halfB);
+    disagreements += !BoxesOverlap(b, halfB, a, halfA);
+  }
+  EXPECT_EQ(disagreements, 0);
+
+  // Across A's face and the depth at which the shortcut starts (B's centre this far inside A).
+  const struct {
+    float depth, halfB;
+    bool touching;
+  } edges[] = {
+      {0.02f, 0.3f, true},      {0.0101f, 0.3f, true},    {0.01f, 0.3f, true},        {0.0099f, 0.001f, true},
+      {0.0f, 0.001f, true},     {-0.0005f, 0.001f, true}, {-0.002f, 0.001f, false},   {-0.02f, 0.001f, false},
+  };
+  const btVector3 half(2, 1, 3);
+  for (const auto& e : edges) {
+    for (float degrees : {0.0f, 90.0f, 30.0f}) {
+      SCOPED_TRACE(testing::Message() << "depth " << e.depth << ", turned " << degrees);
+      const btVector3 halfB(e.halfB, e.halfB, e.halfB);
+      const btTransform a = Pose({100, 5, -60}), b = Pose({102 - e.depth, 5, -60}, {0, 0, 1}, degrees);
+      ASSERT_EQ(BulletSaysTouching(a, half, b, halfB), e.touching) << "the case itself is wrong";
+      EXPECT_EQ(BoxesOverlap(a, half, b, halfB), e.touching);
+      EXPECT_EQ(BoxesOverlap(b, halfB, a, half), e.touching);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dm::test
