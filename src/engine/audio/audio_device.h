@@ -42,6 +42,9 @@ class AudioDevice {
   virtual float Offset(VoiceId voice) const = 0;
   virtual void SetOffset(VoiceId voice, float seconds) = 0;
 
+  // Whether the device places voices around the listener: if not, SetParams's position is
+  // not read and need not be worked out.
+  virtual bool PlacesVoices() const { return true; }
   // Game seconds that passed this frame; a device without a clock of its own plays by it.
   virtual void Advance(double) {}
   // A clip is gone: free what the device kept for it.

@@ -52,7 +52,8 @@ VoiceParams AudioSystem::ParamsFor(const AudioSource& source, float volumeScale)
   p.maxDistance = source.maxDistance;
   float blend = Maths::Clamp01(source.spatialBlend);
   p.positional = blend > 0;
-  if (p.positional && source.gameObject()) {
+  // A source's world position costs its transform's matrix each frame it moves.
+  if (p.positional && source.gameObject() && device_->PlacesVoices()) {
     Vector3 rel = source.transform()->position();
     if (AudioListener* listener = AudioListener::active()) {
       const Transform* t = listener->transform();

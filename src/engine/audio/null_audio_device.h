@@ -21,6 +21,8 @@ class NullAudioDevice : public AudioDevice {
   VoiceState State(VoiceId voice) const override;
   float Offset(VoiceId voice) const override;
   void SetOffset(VoiceId voice, float seconds) override;
+  // Its clock reads only the pitch and the loop flag.
+  bool PlacesVoices() const override { return false; }
   void Advance(double seconds) override;
 
  private:
