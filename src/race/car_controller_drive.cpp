@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/math/maths.h"
@@ -88,7 +89,8 @@ void Car_Controller::Drive() {
     speedLimit = topSpeed;
   }
 
-  if (steeringWheel) {
+  // The cab's steering wheel is only drawn, and a headless run draws nothing.
+  if (steeringWheel && !Application::isHeadless()) {
     const Quaternion target =
         transform()->rotation() * Quat::Euler(10, 0, -2 * wheelcolliderList[0]->steerAngle);
     Transform* wheel = steeringWheel->transform();
@@ -135,7 +137,8 @@ void Car_Controller::SteerHelper() {
     wheel->GetGroundHit(hit);
     if (hit.normal == Vec3::zero) return;  // airborne: neither help nor heading update
   }
-  const float yaw = transform()->eulerAngles().y;
+  // The heading alone: the other two Euler angles would be thrown away.
+  const float yaw = Quat::Yaw(transform()->rotation());
   // A jump of 10 degrees or more (a wrap from 359 to 0, a respawn) is not a turn.
   if (std::abs(currentRotation - yaw) < kSteerHelperMaxJump) {
     const float turn = (yaw - currentRotation) * steerHelper * 0.5f;

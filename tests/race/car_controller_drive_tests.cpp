@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/math/maths.h"
 #include "engine/physics/rigidbody.h"
@@ -130,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         BodyForceCase{"NoBoostWithoutThrottle", true, 0, 1500, 0, 0, 0, 0}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST_F(CarControllerDrive, TheSteeringWheelModelTurnsTowardsTwiceTheFrontSteerAngle) {
+TEST_F(CarControllerDrive, TheSteeringWheelModelTurnsTowardsTwiceTheFrontSteerAngleInARunThatDraws) {
+  Application::SetHeadless(false);
   TestWorld::CreateGround();
   GameObject* wheel = nullptr;
   RaceTruck t = SpawnTruck(Vector3(0, 0, 0), 30, [&](Car_Controller& c) {
@@ -146,6 +148,14 @@ TEST_F(CarControllerDrive, TheSteeringWheelModelTurnsTowardsTwiceTheFrontSteerAn
   EXPECT_NEAR(Quat::Angle(wheel->transform()->rotation(), target), 0.9f * start, 0.05f * start);
   Seconds(2);
   EXPECT_LT(Quat::Angle(wheel->transform()->rotation(), t.root()->transform()->rotation() * Quat::Euler(10, 0, -30)), 0.1f);
+
+  // Nothing draws a headless run: the model keeps its place in the cab while the steering turns.
+  Application::SetHeadless(true);
+  t.controller->steerInput = -0.5f;
+  const Quaternion placed = wheel->transform()->localRotation();
+  Seconds(0.3f);
+  EXPECT_EQ(wheel->transform()->localRotation(), placed);
+  EXPECT_FLOAT_EQ(t.truck.wheels[0]->steerAngle, -15) << "the front wheels still steer";
 }
 
 TEST_F(CarControllerDrive, WithNoInputA250NewtonForceActsAgainstTheRollingAboveOneMetrePerSecond) {
