@@ -40,7 +40,16 @@ float Car_Controller::SpeedFactor() const {
   return _speedUnit == SpeedUnit::MPH ? kMphPerMetrePerSecond : kKphPerMetrePerSecond;
 }
 
-void Car_Controller::Awake() { mee = this; }
+void Car_Controller::Awake() {
+  mee = this;
+  reach_ = -1;  // a copy measures its own at Start
+  std::erase_if(awake_, [](const Ref<Car_Controller>& c) { return !c; });
+  awake_.emplace_back(this);
+}
+
+void Car_Controller::OnDestroy() {
+  std::erase_if(awake_, [this](const Ref<Car_Controller>& c) { return !c || c.Get() == this; });
+}
 
 void Car_Controller::Start() {
   mydrifter = GetComponent<DriftPointController>();
@@ -120,6 +129,7 @@ void Car_Controller::Start() {
   if (controllable && RaceManager::instance) controllable = false;  // the race start hands control over
   nitroCapacity = 0;
 
+  MeasureReach();
   ready_ = rigid && wheelsComplete;
   if (!ready_) {
     Log::Error(Str("Car_Controller on '", name(),

@@ -137,6 +137,7 @@ class Car_Controller : public Component, public VehicleInput {
   void Nitro();
 
   void Awake() override;
+  void OnDestroy() override;
   // A copied vehicle drives its own wheels, not the template's.
   void RemapReferences(const InstanceMap& map) override;
   void Start() override;
@@ -150,6 +151,16 @@ class Car_Controller : public Component, public VehicleInput {
   WheelCollider* DrivenWheel(int side) const;  // 0 left, 1 right
   WheelCollider* UndrivenWheel(int side) const;
   bool ready_ = false;  // the required parts were found at Start
+
+  // How far this truck's colliders reach from its body's centre of mass (m), measured at Start
+  // (they ride the body from then on); below 0 while unknown.
+  void MeasureReach();
+  // Whether any other truck's reach touches the segment of LENGTH from ORIGIN along the unit
+  // DIRECTION; true too while one's reach is unknown.
+  bool TruckNearRay(const Vector3& origin, const Vector3& direction, float length) const;
+  float reach_ = -1;
+  // Every awake controller, for that look. Refs, so a truck gone without OnDestroy reads as empty.
+  static inline std::vector<Ref<Car_Controller>> awake_;
 };
 
 }  // namespace dm

@@ -9,9 +9,6 @@
 #include "engine/core/time.h"
 #include "engine/math/maths.h"
 #include "engine/math/quaternion.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/layer_mask.h"
-#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/particle_system.h"
@@ -19,7 +16,6 @@
 #include "race/car_controller.h"
 #include "race/ghost_vehicle.h"
 #include "race/replay_manager.h"
-#include "race/statistics.h"
 
 namespace dm {
 
@@ -30,7 +26,6 @@ constexpr float kCoastForce = 250;             // N against the rolling directio
 constexpr float kCoastMinSpeed = 1;            // m/s below which coasting stops pushing
 constexpr float kBrakeLightInput = 0.3f;
 constexpr float kSteerHelperMaxJump = 10;      // degrees of heading change a step may carry over
-constexpr float kSlipstreamMinSpeed = 40;      // display speed
 constexpr float kNitroBlurAmount = 0.55f;
 constexpr float kNitroSoundPitch = 1.5f;
 constexpr float kTurnAssistTorque = 5000;      // N·m at full steer and throttle, for the reference mass
@@ -150,33 +145,6 @@ void Car_Controller::SteerHelper() {
 void Car_Controller::Traction() {
   DrivenWheel(0)->sidewaysFriction.stiffness = 1 + traction;
   DrivenWheel(1)->sidewaysFriction.stiffness = 1 + traction;
-}
-
-void Car_Controller::Slipstream() {
-  // Only a fast truck under throttle is pulled along, so a slower one need not look ahead.
-  if (!(CalculateSpeed() > kSlipstreamMinSpeed && motorInput > 0)) return;
-  const Vector3 origin = transform()->position() + Vector3(0, slipstreamRayHeight, 0);
-  // Ghosts and respawning racers ("IgnoreCollision") are see-through to the ray, so one in
-  // front neither gives a slipstream nor hides a real racer behind it.
-  const int mask = Physics::kDefaultRaycastLayers & ~(1 << LayerMask::kIgnoreCollision);
-  const Vector3 forward = transform()->forward();
-  // Racers are never on the track layer, so with nothing else ahead there is no pull: this
-  // first look skips the track's meshes, the dearest part of the full look below.
-  if (!Physics::Raycast(origin, forward, slipstreamRayLength, mask & ~(1 << LayerMask::kTrack))) return;
-  // The ray starts inside our own body; should the backend report that body, look on past it.
-  RaycastHit hit;
-  float skipped = 0;
-  for (int pass = 0;; ++pass) {
-    if (!Physics::Raycast(origin + forward * skipped, forward, hit, slipstreamRayLength - skipped, mask)) return;
-    if (!hit.rigidbody || hit.rigidbody != rigid.Get()) break;
-    skipped = Vec3::Distance(origin, hit.point) + 0.01f;
-    if (pass == 2 || skipped >= slipstreamRayLength) return;
-  }
-  GameObject* hitObject = hit.collider ? hit.collider->gameObject() : hit.gameObject;
-  if (!hitObject || hitObject->layer() == LayerMask::kIgnoreCollision) return;
-  if (hitObject->transform()->root()->gameObject()->GetComponent<Statistics>()) {
-    rigid->AddForce(forward * slipstreamStrength, ForceMode::Acceleration);
-  }
 }
 
 void Car_Controller::Nitro() {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/image_effects.h"
@@ -192,6 +193,9 @@ struct SlipstreamCase {
   float speed;         // m/s at the start
   bool expectPull;
   float throttle = 1;  // the follower's
+  float sideways = 0;  // m the leader stands to the right of the follower's line
+  // The leader carries a box on a child reaching from 4 to 8 m behind its origin.
+  bool towsABox = false;
 };
 
 class Slipstream : public RaceTest, public ::testing::WithParamInterface<SlipstreamCase> {};
@@ -204,7 +208,12 @@ TEST_P(Slipstream, PullsOnlyFastAndCloseBehindARealRacer) {
     c.motorInput = 1;
   };
   const float z = -1000;
-  RaceTruck leader = SpawnTruck(Vector3(0, 0, z + k.gap), 0, configure);
+  RaceTruck leader = SpawnTruck(Vector3(k.sideways, 0, z + k.gap), 0, configure);
+  if (k.towsABox) {
+    GameObject* tow = GameObject::Create("Tow", leader.root()->transform());
+    tow->transform()->SetLocalPosition({0, 0, -4});
+    tow->AddComponent<BoxCollider>(Vector3(1.5f, 0.8f, 4), Vector3(0, 0, -2));
+  }
   RaceTruck follower = SpawnTruck(Vector3(0, 0, z), 0, [&](Car_Controller& c) {
     configure(c);
     c.motorInput = k.throttle;
@@ -237,7 +246,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SlipstreamCase{"BehindAGhost", true, true, 10, 22, false},
                       SlipstreamCase{"BeyondTheRay", true, false, 26, 22, false},
                       SlipstreamCase{"Below40", true, false, 10, 14, false},
-                      SlipstreamCase{"Coasting", true, false, 10, 22, false, 0}),
+                      SlipstreamCase{"Coasting", true, false, 10, 22, false, 0},
+                      // The ray along the truck's middle meets a racer 0.2 m inside its side.
+                      SlipstreamCase{"OffsetButOverlappingTheRay", true, false, 10, 22, true, 1, 0.8f},
+                      SlipstreamCase{"OffsetClearOfTheRay", true, false, 10, 22, false, 1, 1.3f},
+                      // Its origin beyond the ray, but what it carries within it.
+                      SlipstreamCase{"ItsTowedBoxWithinTheRay", true, false, 26, 22, true, 1, 0, true}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
