@@ -15,6 +15,7 @@
 #include "engine/physics/ray_shapes.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_builder.h"
+#include "engine/physics/static_boxes.h"
 #include "engine/physics/wheel_collider.h"
 
 namespace dm {
@@ -70,12 +71,14 @@ struct LayerFilter : btOverlapFilterCallback {
 
 // Bullet works out every object's box twice a step. A static or trigger collider's box only
 // changes when it is moved, and SyncTransforms works it out then; after the first time (Bullet
-// widens the box it was added with) the broadphase is handed the box it holds. Handing it over
-// at all keeps the object in the broadphase's tree of moving things, where it always was, so
-// queries meet objects in the order they did.
+// widens the box it was added with) the broadphase only hears that its box is unchanged. That
+// keeps the object in the broadphase's tree of moving things, where it always was, so queries
+// meet objects in the order they did.
 class DustmarkWorld final : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  DustmarkWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), tree_(*broadphase) {}
   void updateAabbs() override { UpdateBoxes(true); }
   // After the step only bodies have moved. Once a step (the pass inside it) is enough to keep
   // the static boxes among the moving things.
@@ -87,16 +90,15 @@ class DustmarkWorld final : public btDiscreteDynamicsWorld {
       btCollisionObject* o = m_collisionObjects[i];
       auto* tag = static_cast<ObjectTag*>(o->getUserPointer());
       if (tag && tag->boxKnown) {
-        if (!withStatic) continue;
-        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-        const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
-        m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
+        if (withStatic) KeepAmongMoving(tree_, o->getBroadphaseHandle(), m_dispatcher1);
         continue;
       }
       if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
       if (tag && tag->kind != ObjectTag::Kind::Body && !tag->body) tag->boxKnown = true;
     }
   }
+
+  btDbvtBroadphase& tree_;
 };
 
 // Closest hit along one ray, as Bullet's world test finds it: the broadphase hands over the
