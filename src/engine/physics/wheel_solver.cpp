@@ -3,7 +3,9 @@
 #include "engine/physics/wheel_solver.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
@@ -23,6 +25,15 @@ namespace {
 
 constexpr float kTwoPi = 6.28318531f;
 constexpr float kBumpStopGain = 0.2f;  // share of a too-deep compression removed per step
+
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+// The spin angle kept within a turn. fmod returns an angle already inside unchanged, so it is
+// called only for one that has gone round.
+float AdvanceSpin(float angle, float omega, float dt) {
+  const float next = angle + omega * dt;
+  return std::fabs(next) < kTwoPi ? next : std::fmod(next, kTwoPi);
+}
 
 }  // namespace
 
@@ -57,13 +68,18 @@ void WheelSolver::SprungMasses(const Vector3* pos, int n, float mass, float* out
 }
 
 void WheelSolver::Run(PhysicsWorld& world, float dt) {
+  size_t solved = 0;
   for (BodyState* b : world.bodies()) {
-    if (b->inWorld && !b->wheels.empty() && !b->owner->isKinematic()) SolveBody(world, *b, dt);
+    if (!b->inWorld || b->wheels.empty() || b->owner->isKinematic()) continue;
+    // A memo met by another body than last step only misses: its keys are the inputs.
+    if (solved == memos_.size()) memos_.emplace_back();
+    SolveBody(world, *b, memos_[solved++], dt);
   }
+  memos_.resize(solved);
   ground_.ForgetIdleBodies();
 }
 
-void WheelSolver::SolveBody(PhysicsWorld& world, BodyState& b, float dt) {
+void WheelSolver::SolveBody(PhysicsWorld& world, BodyState& b, BodyMemo& memo, float dt) {
   btRigidBody* body = b.body.get();
   const btTransform& pose = body->getWorldTransform();
   const Quaternion bodyRot = FromBt(pose.getRotation());
@@ -83,8 +99,8 @@ void WheelSolver::SolveBody(PhysicsWorld& world, BodyState& b, float dt) {
   const int n = static_cast<int>(b.wheels.size());
   mounts_.resize(n);
   locals_.resize(n);
-  sprung_.resize(n);
   rays_.resize(n);
+  memo.wheels.resize(n);
 
   // Pass 1: mounts and rays, then the ground under all of them at once.
   for (int i = 0; i < n; ++i) {
@@ -103,7 +119,12 @@ void WheelSolver::SolveBody(PhysicsWorld& world, BodyState& b, float dt) {
     ray.from = m.origin;
     ray.to = m.origin - m.up * length;
     ray.mask = static_cast<unsigned>(Physics::CollisionMask(std::clamp(wc->gameObject()->layer(), 0, 31))) & ~ignoreBit;
-    ray.minUpDot = std::cos(std::clamp(wc->maxSlope, 0.0f, 180.0f) * Maths::Deg2Rad);
+    WheelMemo& wm = memo.wheels[i];
+    if (Bits(wc->maxSlope) != wm.maxSlopeBits) {
+      wm.maxSlopeBits = Bits(wc->maxSlope);
+      wm.minUpDot = std::cos(std::clamp(wc->maxSlope, 0.0f, 180.0f) * Maths::Deg2Rad);
+    }
+    ray.minUpDot = wm.minUpDot;
   }
   ground_.Cast(world.broadphase(), &b, rays_, worldUp, hits_);
 
@@ -130,14 +151,20 @@ void WheelSolver::SolveBody(PhysicsWorld& world, BodyState& b, float dt) {
       s.collider = nullptr;
     }
   }
-  SprungMasses(locals_.data(), n, mass, sprung_.data());
+  if (Bits(mass) != memo.massBits || memo.locals.size() != locals_.size() ||
+      std::memcmp(memo.locals.data(), locals_.data(), locals_.size() * sizeof(Vector3)) != 0) {
+    memo.massBits = Bits(mass);
+    memo.locals = locals_;
+    memo.sprung.resize(n);
+    SprungMasses(memo.locals.data(), n, mass, memo.sprung.data());
+  }
 
   // Pass 2: forces.
   for (int i = 0; i < n; ++i) {
     WheelCollider* wc = b.wheels[i];
     const Mount& m = mounts_[i];
     WheelState& s = *m.state;
-    const float sprung = sprung_[i];
+    const float sprung = memo.sprung[i];
     s.sprungMass = sprung;
     TyreModel::Wheel tyre;
     tyre.radius = std::max(wc->radius, 0.01f);
@@ -152,7 +179,7 @@ void WheelSolver::SolveBody(PhysicsWorld& world, BodyState& b, float dt) {
       s.point = s.normal = s.forwardDir = s.sidewaysDir = Vector3(0);
       s.force = s.forwardSlip = s.sidewaysSlip = 0;
       s.stickyTime = 0;
-      s.spinAngle = std::fmod(s.spinAngle + s.omega * dt, kTwoPi);
+      s.spinAngle = AdvanceSpin(s.spinAngle, s.omega, dt);
       continue;
     }
     const Vector3 nrm = s.normal;
@@ -177,7 +204,12 @@ void WheelSolver::SolveBody(PhysicsWorld& world, BodyState& b, float dt) {
 
     // Tyre frame in the ground plane.
     // glm's own turn: the axis is unit length already, which is all Quat::AngleAxis adds.
-    const Quaternion steer = m.rotation * glm::angleAxis(wc->steerAngle * Maths::Deg2Rad, Vec3::up);
+    WheelMemo& wm = memo.wheels[i];
+    if (Bits(wc->steerAngle) != wm.steerBits) {
+      wm.steerBits = Bits(wc->steerAngle);
+      wm.steerTurn = glm::angleAxis(wc->steerAngle * Maths::Deg2Rad, Vec3::up);
+    }
+    const Quaternion steer = m.rotation * wm.steerTurn;
     Vector3 fwd = steer * Vec3::forward;
     fwd = Vec3::Normalized(fwd - nrm * glm::dot(fwd, nrm));
     const Vector3 side = glm::cross(nrm, fwd);
@@ -217,7 +249,7 @@ void WheelSolver::SolveBody(PhysicsWorld& world, BodyState& b, float dt) {
     s.force = fs;
     s.forwardDir = fwd;
     s.sidewaysDir = side;
-    s.spinAngle = std::fmod(s.spinAngle + s.omega * dt, kTwoPi);
+    s.spinAngle = AdvanceSpin(s.spinAngle, s.omega, dt);
 
     const Vector3 at = s.point + m.up * wc->forceAppPointDistance;
     const Vector3 f = nrm * (fs + bump) + fwd * fx + side * fy;

@@ -158,6 +158,55 @@ INSTANTIATE_TEST_SUITE_P(
                       SlopeFaceCase{"GentleBoxFace", 30, false, true}, SlopeFaceCase{"SteepBoxFace", 75, false, false}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// The solver keeps what a wheel's settings and a body's mass and mounts gave last step;
+// every change to them must still show at the very next step, in either direction.
+TEST_F(WheelTest, ChangesToAWheelOrItsBodyShowAtTheNextStep) {
+  TestWorld::CreateGround();
+  TestTruck first = TestWorld::CreateTruck({-6, 0, 0});
+  TestTruck truck = TestWorld::CreateTruck({6, 0, 0});
+  // A 30-degree face under the front-left wheel: it stands on it while it may climb 60.
+  GameObject* face = GameObject::Create("Face");
+  const Vector3 wheelAt = truck.wheelObjects[kFL]->transform()->position();
+  face->transform()->SetPositionAndRotation({wheelAt.x, 0.1f, wheelAt.z}, Quat::Euler(0, 0, 30));
+  face->AddComponent<MeshCollider>(TestWorld::GridMesh(0.2f, 0.6f, 1, 1));
+  Ticks(5);
+  const Collider* faceCollider = face->GetComponent<Collider>();
+
+  struct Change {
+    const char* name;
+    void (*apply)(TestTruck& truck, TestTruck& first);
+    float frontLeftSlope;      // the wheel's maximum slope afterwards
+    float frontRightSteer;     // degrees
+    float mass, frontShare;    // kg, and the share of it on each front wheel
+  } changes[] = {
+      {"the front-left may climb only 20 degrees", [](TestTruck& t, TestTruck&) { t.wheels[kFL]->maxSlope = 20; },
+       20, 0, 1500, 0.25f},
+      {"and 60 again", [](TestTruck& t, TestTruck&) { t.wheels[kFL]->maxSlope = 60; }, 60, 0, 1500, 0.25f},
+      {"the front-right steers right", [](TestTruck& t, TestTruck&) { t.wheels[kFR]->steerAngle = 20; }, 60, 20, 1500,
+       0.25f},
+      {"and straight again", [](TestTruck& t, TestTruck&) { t.wheels[kFR]->steerAngle = 0; }, 60, 0, 1500, 0.25f},
+      {"the mass doubled", [](TestTruck& t, TestTruck&) { t.body->SetMass(3000); }, 60, 0, 3000, 0.25f},
+      {"the truck solved before it is gone", [](TestTruck&, TestTruck& f) { Destroy(f.root); }, 60, 0, 3000, 0.25f},
+      {"the centre of mass a quarter of the base forward",
+       [](TestTruck& t, TestTruck&) { t.body->SetCenterOfMass({0, -0.3f, 0.75f}); }, 60, 0, 3000, 0.375f},
+  };
+  for (const Change& c : changes) {
+    c.apply(truck, first);
+    Ticks(1);
+    WheelHit h;
+    ASSERT_TRUE(truck.wheels[kFL]->GetGroundHit(h)) << c.name;
+    EXPECT_EQ(h.collider == faceCollider, c.frontLeftSlope > 30) << c.name;
+    ASSERT_TRUE(truck.wheels[kFR]->GetGroundHit(h)) << c.name;
+    const Transform* body = truck.root->transform();
+    const float steer = std::atan2(glm::dot(h.forwardDir, body->right()), glm::dot(h.forwardDir, body->forward()));
+    EXPECT_NEAR(steer * Maths::Rad2Deg, c.frontRightSteer, 0.5f) << c.name;
+    for (int i = 0; i < 4; ++i) {
+      const float share = i == kFL || i == kFR ? c.frontShare : 0.5f - c.frontShare;
+      EXPECT_NEAR(truck.wheels[i]->sprungMass(), c.mass * share, 1) << c.name << ", wheel " << i;
+    }
+  }
+}
+
 TEST_F(WheelTest, ALaunchFromRestSlipsAboutNineHundredthsWithoutSideSlip) {
   TestWorld::CreateGround();
   TestTruck t = TestWorld::CreateTruck({0, 0, 0});
