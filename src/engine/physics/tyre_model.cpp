@@ -42,7 +42,9 @@ TyreModel::Result TyreModel::Solve(const Wheel& w, const Contact& c, float& omeg
   const WheelFrictionCurve& fwd = *w.forward;
   const WheelFrictionCurve& side = *w.sideways;
   const float vAbs = std::max(std::fabs(c.vx), kMinSpeed);
-  const float alpha = std::atan2(c.vy, vAbs);
+  // atan2 of a positive x is the arctangent of |y|/x with y's sign; so written it skips
+  // atan2's sorting of zeros, infinities and quadrants (the same bits: tested).
+  const float alpha = std::copysign(std::atan(std::fabs(c.vy) / vAbs), c.vy);
   const float xeF = std::max(fwd.extremumSlip, 1e-4f);
   const float xeS = std::max(side.extremumSlip, 1e-4f);
   const float sy = alpha / xeS;
