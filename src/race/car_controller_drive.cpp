@@ -197,29 +197,46 @@ void Car_Controller::ApplyDownforce() {
 }
 
 void Car_Controller::StabilizerBars() {
-  // Suspension travel: 0 fully compressed, 1 fully extended or in the air.
-  auto travel = [](const WheelCollider& wheel, bool& grounded) {
+  const Transform* body = transform();
+  const bool unscaled = body->lossyScale() == Vector3(1);
+  const Vector3 bodyPosition = body->position();
+  const Quaternion bodyRotation = body->rotation();
+  // Each wheel's mount (its object's origin and up axis) and its suspension travel: 0 fully
+  // compressed, 1 fully extended or in the air. A wheel hung straight from the unscaled truck
+  // (as built) is placed from its local pose, with no wheel matrix and inverse on the way.
+  struct Bar {
+    Vector3 position, up;
+    float travel = 1;
+    bool grounded = false;
+  };
+  auto measure = [&](const WheelCollider& wheel) {
+    Bar bar;
+    const Transform* t = wheel.transform();
+    const bool hungFromTruck = unscaled && t->parent() == body && t->localScale() == Vector3(1);
+    if (hungFromTruck) {
+      bar.position = bodyPosition + bodyRotation * t->localPosition();
+      bar.up = bodyRotation * (t->localRotation() * Vec3::up);
+    } else {
+      bar.position = t->position();
+      bar.up = t->up();
+    }
     WheelHit hit;
-    grounded = wheel.GetGroundHit(hit);
-    if (!grounded || wheel.suspensionDistance <= 0) return 1.0f;
-    const float y = wheel.transform()->InverseTransformPoint(hit.point).y - wheel.center.y;
-    return (-y - wheel.radius) / wheel.suspensionDistance;
+    bar.grounded = wheel.GetGroundHit(hit);
+    if (!bar.grounded || wheel.suspensionDistance <= 0) return bar;
+    // The contact's height in the wheel's frame, below the fully compressed centre.
+    const float height = hungFromTruck ? glm::dot(bar.up, hit.point - bar.position)
+                                       : t->InverseTransformPoint(hit.point).y;
+    bar.travel = (-(height - wheel.center.y) - wheel.radius) / wheel.suspensionDistance;
+    return bar;
   };
   bool rearGrounded = true;
   for (int left : {0, 2}) {
-    WheelCollider& leftWheel = *wheelcolliderList[left];
-    WheelCollider& rightWheel = *wheelcolliderList[left + 1];
-    bool leftGrounded = false, rightGrounded = false;
-    const float leftTravel = travel(leftWheel, leftGrounded);
-    const float rightTravel = travel(rightWheel, rightGrounded);
-    const float antiRollForce = (leftTravel - rightTravel) * antiRollAmount;
-    if (leftGrounded) {
-      rigid->AddForceAtPosition(leftWheel.transform()->up() * -antiRollForce, leftWheel.transform()->position());
-    }
-    if (rightGrounded) {
-      rigid->AddForceAtPosition(rightWheel.transform()->up() * antiRollForce, rightWheel.transform()->position());
-    }
-    rearGrounded = leftGrounded && rightGrounded;
+    const Bar l = measure(*wheelcolliderList[left]);
+    const Bar r = measure(*wheelcolliderList[left + 1]);
+    const float antiRollForce = (l.travel - r.travel) * antiRollAmount;
+    if (l.grounded) rigid->AddForceAtPosition(l.up * -antiRollForce, l.position);
+    if (r.grounded) rigid->AddForceAtPosition(r.up * antiRollForce, r.position);
+    rearGrounded = l.grounded && r.grounded;
   }
   // Turning assist under throttle, once the rear axle has grip.
   if (rearGrounded && CalculateSpeed() > kTurnAssistMinSpeed) {
@@ -239,8 +256,12 @@ float Car_Controller::TurnAssistTorque() const {
   // there: a fixed torque at full lock in a slow hairpin spun trucks nobody catches. Scaled by
   // the mass, so every truck answers it alike.
   const float lock = std::min(SteerLockAt(CalculateSpeed()) * std::fabs(steerInput), maxSteerAngle) / kDegreesPerRadian;
-  const float wheelbase = std::fabs(transform()->InverseTransformPoint(wheelcolliderList[0]->transform()->position()).z -
-                                    transform()->InverseTransformPoint(wheelcolliderList[2]->transform()->position()).z);
+  // A wheel hung straight from the truck stands at its local position in the truck's frame.
+  auto alongTruck = [this](const WheelCollider& wheel) {
+    const Transform* t = wheel.transform();
+    return t->parent() == transform() ? t->localPosition().z : transform()->InverseTransformPoint(t->position()).z;
+  };
+  const float wheelbase = std::fabs(alongTruck(*wheelcolliderList[0]) - alongTruck(*wheelcolliderList[2]));
   const Vector3 local = transform()->InverseTransformDirection(rigid->velocity());
   if (lock <= 0 || wheelbase <= 0 || local.z <= 0) return 0;
   const float asked = local.z * std::tan(lock) / wheelbase;  // rad/s

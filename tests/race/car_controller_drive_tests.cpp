@@ -331,8 +331,14 @@ TEST_F(CarControllerDrive, TurningAssistFadesOnceTheTruckTurnsAsFastAsItsSteerin
 
 TEST_F(CarControllerDrive, AntiRollBarsKeepTheBodyFlatterInACorner) {
   TestWorld::CreateGround(2000, 8);
-  auto rollInCorner = [this](float antiRoll, float x) {
+  // HANG_FROM_CHILD moves the wheel colliders onto a child of the truck at its origin: the
+  // bars then read the wheels through their own matrices, and must find the same travel.
+  auto rollInCorner = [this](float antiRoll, float x, bool hangFromChild = false) {
     RaceTruck t = SpawnTruck(Vector3(x, 0, -500), 0, [antiRoll](Car_Controller& c) { c.antiRollAmount = antiRoll; });
+    if (hangFromChild) {
+      Transform* axles = GameObject::Create("Axles", t.root()->transform())->transform();
+      for (GameObject* wheel : t.truck.wheelObjects) wheel->transform()->SetParent(axles, true);
+    }
     Ticks(1);
     Launch(t, 14);
     t.controller->steerInput = 0.6f;
@@ -347,9 +353,12 @@ TEST_F(CarControllerDrive, AntiRollBarsKeepTheBodyFlatterInACorner) {
   };
   const float withBars = rollInCorner(8000, -50);
   const float without = rollInCorner(0, 50);
-  std::cout << "body roll in the corner: " << withBars << " deg with bars, " << without << " deg without\n";
+  const float hungFromChild = rollInCorner(8000, 150, true);
+  std::cout << "body roll in the corner: " << withBars << " deg with bars, " << without << " deg without, "
+            << hungFromChild << " deg with bars on wheels hung from a child\n";
   EXPECT_GT(without, 0.5f);
   EXPECT_LT(withBars, without * 0.8f);
+  EXPECT_NEAR(hungFromChild, withBars, 0.02f * without);
 }
 
 TEST_F(CarControllerDrive, SpeedLimiterHoldsTheLimitInEitherUnit) {
