@@ -480,21 +480,40 @@ void PhysicsWorld::Step(float dt) {
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                            RaycastHit* hit) {
+  return CastRay(origin, direction, maxDistance, layerMask, hit, false);
+}
+
+bool PhysicsWorld::RaycastByTreeWalk(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                     int layerMask, RaycastHit* hit) {
+  return CastRay(origin, direction, maxDistance, layerMask, hit, true);
+}
+
+bool PhysicsWorld::CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                           RaycastHit* hit, bool walkTree) {
   ApplyPending();
   float len = glm::length(direction);
   if (!(len > 1e-6f) || !(maxDistance > 0)) return false;
   float dist = std::min(maxDistance, Physics::kMaxRayDistance);
   btVector3 from = ToBt(origin), to = ToBt(origin + direction * (dist / len));
   ClosestRay cb(from, to, static_cast<unsigned>(layerMask));
-  broadphase_->rayTest(from, to, cb);
-  if (!cb.hitObject) return false;
-  auto* tag = static_cast<const ObjectTag*>(cb.hitObject->getUserPointer());
-  ColliderState* c = ResolveCollider(tag, cb.best.child);
+  ShapeRayHit best;
+  btCollisionObject* hitObject = nullptr;
+  // Our own list of what a ray can hit answers, unless two objects tie for the nearest hit:
+  // then the order of Bullet's tree decides, so its walk does. Rays not in numbers walk too.
+  walkTree = walkTree || !std::isfinite(from.x() + from.y() + from.z() + to.x() + to.y() + to.z());
+  if (walkTree || rayTargets_.Closest(*world_, cb, from, to, cb.mask, best, hitObject) == RayTargets::Answer::Tie) {
+    broadphase_->rayTest(from, to, cb);
+    best = cb.best;
+    hitObject = cb.hitObject;
+  }
+  if (!hitObject) return false;
+  auto* tag = static_cast<const ObjectTag*>(hitObject->getUserPointer());
+  ColliderState* c = ResolveCollider(tag, best.child);
   if (!c) return false;
   if (hit) {
-    hit->point = FromBt(cb.best.point);
-    hit->normal = Vec3::Normalized(FromBt(cb.best.normal));
-    hit->distance = cb.best.fraction * dist;
+    hit->point = FromBt(best.point);
+    hit->normal = Vec3::Normalized(FromBt(best.normal));
+    hit->distance = best.fraction * dist;
     hit->collider = c->owner;
     hit->gameObject = c->owner->gameObject();
     hit->rigidbody = c->owner->attachedRigidbody();

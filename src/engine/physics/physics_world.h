@@ -12,6 +12,7 @@
 #include "engine/physics/contact_events.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_state.h"
+#include "engine/physics/ray_targets.h"
 #include "engine/physics/shape_builder.h"
 #include "engine/physics/trigger_overlaps.h"
 #include "engine/physics/wheel_solver.h"
@@ -52,6 +53,10 @@ class PhysicsWorld final : public EngineSystem {
 
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                RaycastHit* hit);
+  // The same answer found by Bullet's walk of its broadphase tree alone, which Raycast leaves
+  // to break ties; Raycast must always agree with it.
+  bool RaycastByTreeWalk(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                         RaycastHit* hit);
 
   const std::vector<BodyState*>& bodies() const { return bodies_.items(); }
 
@@ -92,6 +97,8 @@ class PhysicsWorld final : public EngineSystem {
   void WriteBack();
   void RestorePhysicsPoses();
   void ShowDrawnPoses();
+  bool CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, RaycastHit* hit,
+               bool walkTree);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<TriggerDispatcher> dispatcher_;
@@ -109,6 +116,7 @@ class PhysicsWorld final : public EngineSystem {
   ContactEvents events_;
   WheelSolver wheelSolver_;
   MeshShapeCache meshShapes_;
+  RayTargets rayTargets_;  // listed again whenever an object joins or leaves Bullet's world
   unsigned filterVersion_ = 0;
 };
 

@@ -211,6 +211,7 @@ void PhysicsWorld::AddColliderObject(ColliderState* c) {
   o->setUserPointer(&c->tag);
   o->setWorldTransform(ColliderWorldPose(c));
   world_->addCollisionObject(o);
+  rayTargets_.Changed();
   c->inWorld = true;
   c->transformVersion = c->owner->transform()->version();
 }
@@ -218,6 +219,7 @@ void PhysicsWorld::AddColliderObject(ColliderState* c) {
 void PhysicsWorld::RemoveColliderObject(ColliderState* c) {
   if (!c->inWorld) return;
   world_->removeCollisionObject(c->object.get());
+  rayTargets_.Changed();
   dispatcher_->ForgetTriggerOverlaps(c);
   c->inWorld = false;
 }
@@ -329,12 +331,14 @@ void PhysicsWorld::BuildBody(BodyState* b) {
 void PhysicsWorld::AddBodyObject(BodyState* b) {
   if (b->inWorld || !b->body) return;
   world_->addRigidBody(b->body.get());
+  rayTargets_.Changed();
   b->inWorld = true;
 }
 
 void PhysicsWorld::RemoveBodyObject(BodyState* b) {
   if (!b->inWorld) return;
   world_->removeRigidBody(b->body.get());
+  rayTargets_.Changed();
   for (const ColliderState* c : b->children) dispatcher_->ForgetTriggerOverlaps(c);
   b->inWorld = false;
 }
