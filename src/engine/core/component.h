@@ -99,6 +99,8 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyed_ = false;
   std::uint8_t notices_ = 0;
+  // The exact type's key, set when the component joins its object (GameObject::ComponentAs).
+  const void* typeKey_ = nullptr;
   // The engine's bookkeeping: where this component sits in its update lists and start
   // queue (-1: not there), and how many routines and delayed calls it may still have, so
   // that forgetting it touches only its own entries.

@@ -23,9 +23,10 @@ void GameObject::SetLayerRecursively(int layer) {
   for (Transform* c : transform_.children()) c->gameObject()->SetLayerRecursively(layer);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c, unsigned flags, Cloner cloner) {
+void GameObject::Attach(std::unique_ptr<Component> c, unsigned flags, Cloner cloner, const void* typeKey) {
   Component* raw = c.get();
   raw->owner_ = this;
+  raw->typeKey_ = typeKey;
   raw->notices_ = static_cast<std::uint8_t>(flags & kPhysicsNotices);
   notices_ |= raw->notices_;
   components_.push_back(std::move(c));
@@ -196,7 +197,9 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
         Log::Warning(Str("Instantiate: a component of '", src->name(), "' cannot be copied and was left out."));
         continue;
       }
-      dst->Attach(cloner(*src->components_[k]), src->componentMeta_[k].first, cloner);
+      // A cloner makes the exact type it was made for: the copy shares the original's key.
+      dst->Attach(cloner(*src->components_[k]), src->componentMeta_[k].first, cloner,
+                  GameObject::TypeKeyOf(*src->components_[k]));
       map.Add(src->components_[k].get(), dst->components_.back().get());
       copies.push_back(dst->components_.back().get());
     }

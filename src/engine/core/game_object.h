@@ -17,6 +17,13 @@
 
 namespace dm {
 
+namespace detail {
+// One address per component type, given to each component when it is made: comparing two
+// is the cheapest exact-type test (type_info equality compares the names as strings).
+template <class T>
+inline constexpr char kComponentTypeKey = 0;
+}  // namespace detail
+
 class GameObject : public Object {
  public:
   using Cloner = std::unique_ptr<Component> (*)(const Component&);
@@ -100,7 +107,11 @@ class GameObject : public Object {
   friend void DontDestroyOnLoad(GameObject*);
 
   explicit GameObject(std::string name);
-  void Attach(std::unique_ptr<Component> c, unsigned flags, Cloner cloner);
+  // TYPE_KEY names C's exact type (see ComponentAs).
+  void Attach(std::unique_ptr<Component> c, unsigned flags, Cloner cloner, const void* typeKey);
+  template <class T>
+  static T* ComponentAs(Component* c);
+  static const void* TypeKeyOf(const Component& c) { return c.typeKey_; }
   void UpdateActiveInHierarchy(bool parentActive);
   void Activate();
   void Deactivate();
@@ -150,27 +161,27 @@ T* GameObject::AddComponent(Args&&... args) {
       return std::make_unique<T>(static_cast<const T&>(src));
     };
   }
-  Attach(std::move(owned), flags, cloner);
+  Attach(std::move(owned), flags, cloner, &detail::kComponentTypeKey<T>);
   return raw;
 }
 
-namespace detail {
 // A component type that nothing derives from (final) is matched by its exact type: a cast
 // that fails must search the whole class hierarchy, and most components a lookup tries fail.
+// Others take an exact match before the cast.
 template <class T>
-T* ComponentAs(Component* c) {
+T* GameObject::ComponentAs(Component* c) {
+  if (c->typeKey_ == &detail::kComponentTypeKey<std::remove_cv_t<T>>) return static_cast<T*>(c);
   if constexpr (std::is_final_v<T>) {
-    return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    return nullptr;
   } else {
     return dynamic_cast<T*>(c);
   }
 }
-}  // namespace detail
 
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_) {
-    if (auto* t = detail::ComponentAs<T>(c.get())) return t;
+    if (auto* t = ComponentAs<T>(c.get())) return t;
   }
   return nullptr;
 }
@@ -179,7 +190,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_) {
-    if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
+    if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
   }
   return out;
 }
