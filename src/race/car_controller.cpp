@@ -42,7 +42,7 @@ float Car_Controller::SpeedFactor() const {
 
 void Car_Controller::Awake() {
   mee = this;
-  reach_ = -1;  // a copy measures its own at Start
+  extent_ = Extent{};  // a copy measures its own at Start
   std::erase_if(awake_, [](const Ref<Car_Controller>& c) { return !c; });
   awake_.emplace_back(this);
 }
@@ -129,7 +129,7 @@ void Car_Controller::Start() {
   if (controllable && RaceManager::instance) controllable = false;  // the race start hands control over
   nitroCapacity = 0;
 
-  MeasureReach();
+  MeasureExtent();
   ready_ = rigid && wheelsComplete;
   if (!ready_) {
     Log::Error(Str("Car_Controller on '", name(),

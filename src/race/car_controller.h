@@ -152,13 +152,18 @@ class Car_Controller : public Component, public VehicleInput {
   WheelCollider* UndrivenWheel(int side) const;
   bool ready_ = false;  // the required parts were found at Start
 
-  // How far this truck's colliders reach from its body's centre of mass (m), measured at Start
-  // (they ride the body from then on); below 0 while unknown.
-  void MeasureReach();
-  // Whether any other truck's reach touches the segment of LENGTH from ORIGIN along the unit
-  // DIRECTION; true too while one's reach is unknown.
+  // This truck's colliders in its body's frame (from the centre of mass, along the body's
+  // axes), measured at Start as they ride the body from then on: a box, and the radius about
+  // that centre it lies within; the radius is below 0 while unknown.
+  struct Extent {
+    Vector3 min{0}, max{0};
+    float radius = -1;
+  };
+  void MeasureExtent();
+  // Whether any other truck's extent meets the segment of LENGTH from ORIGIN along the unit
+  // DIRECTION; true too while one's extent is unknown.
   bool TruckNearRay(const Vector3& origin, const Vector3& direction, float length) const;
-  float reach_ = -1;
+  Extent extent_;
   // Every awake controller, for that look. Refs, so a truck gone without OnDestroy reads as empty.
   static inline std::vector<Ref<Car_Controller>> awake_;
 };

@@ -2,6 +2,7 @@
 // trucks near the ray that spares the ray while none is.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -15,46 +16,85 @@ namespace dm {
 
 namespace {
 constexpr float kSlipstreamMinSpeed = 40;  // display speed
-// Added to a truck's reach: the backend's contact margins and rounding in the two tests.
-constexpr float kReachMargin = 0.5f;
+// Added all round a truck's extent: the backend's contact margins and rounding in the tests.
+constexpr float kExtentMargin = 0.25f;
 
-// Farthest point of SHAPE from its centre, in the collider object's own units.
-float ShapeRadius(const ShapeDesc& shape) {
+// A box in the collider object's own frame around SHAPE.
+void ShapeBox(const ShapeDesc& shape, Vector3& lo, Vector3& hi) {
+  Vector3 half(0);
   switch (shape.kind) {
     case ShapeDesc::Kind::Box:
-      return 0.5f * Vec3::Magnitude(shape.size);
+      half = 0.5f * glm::abs(shape.size);
+      break;
     case ShapeDesc::Kind::Sphere:
-      return std::fabs(shape.radius);
+      half = Vector3(std::fabs(shape.radius));
+      break;
     case ShapeDesc::Kind::Capsule:
-      return std::max(std::fabs(shape.radius), 0.5f * std::fabs(shape.height));
+      half = Vector3(std::fabs(shape.radius));
+      half[std::clamp(shape.direction, 0, 2)] = std::max(std::fabs(shape.radius), 0.5f * std::fabs(shape.height));
+      break;
     case ShapeDesc::Kind::ConvexHull:
-    case ShapeDesc::Kind::TriangleMesh: {
-      float radius = 0;
-      if (!shape.mesh) return 0;
-      // Whether or not the vertices are offset by the centre, both distances bound them.
+    case ShapeDesc::Kind::TriangleMesh:
+      lo = hi = shape.center;
+      if (!shape.mesh) return;
+      // Whether or not the vertices are offset by the centre, the box holds them both ways.
       for (const Vector3& v : shape.mesh->vertices) {
-        radius = std::max({radius, Vec3::Magnitude(v), Vec3::Magnitude(v - shape.center)});
+        lo = glm::min(lo, glm::min(v, v + shape.center));
+        hi = glm::max(hi, glm::max(v, v + shape.center));
       }
-      return radius;
-    }
+      return;
   }
-  return 0;
+  lo = shape.center - half;
+  hi = shape.center + half;
+}
+
+// Whether the segment of LENGTH from FROM along DIRECTION meets the box LO..HI.
+bool SegmentMeetsBox(const Vector3& from, const Vector3& direction, float length, const Vector3& lo, const Vector3& hi) {
+  float enter = 0, leave = length;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(direction[i]) < 1e-6f) {
+      if (from[i] < lo[i] || from[i] > hi[i]) return false;
+      continue;
+    }
+    float a = (lo[i] - from[i]) / direction[i], b = (hi[i] - from[i]) / direction[i];
+    if (a > b) std::swap(a, b);
+    enter = std::max(enter, a);
+    leave = std::min(leave, b);
+    if (enter > leave) return false;
+  }
+  return true;
 }
 }  // namespace
 
-void Car_Controller::MeasureReach() {
-  reach_ = -1;
+void Car_Controller::MeasureExtent() {
+  extent_ = Extent{};
   if (!rigid) return;
   const Vector3 centre = rigid->worldCenterOfMass();
-  float reach = 0;
+  const Quaternion toBody = glm::inverse(rigid->rotation());
+  Extent e;
+  e.min = Vector3(std::numeric_limits<float>::max());
+  e.max = -e.min;
+  e.radius = 0;
+  bool any = false;
   for (const Collider* c : gameObject()->GetComponentsInChildren<Collider>(true)) {
-    const ShapeDesc shape = c->Shape();
-    const Transform* t = c->transform();
-    const Vector3 scale = glm::abs(t->lossyScale());
-    const float radius = ShapeRadius(shape) * std::max({scale.x, scale.y, scale.z});
-    reach = std::max(reach, Vec3::Distance(t->TransformPoint(shape.center), centre) + radius);
+    Vector3 lo, hi;
+    ShapeBox(c->Shape(), lo, hi);
+    // The collider's transform is affine, so the box's eight corners hold the shape after it.
+    for (int k = 0; k < 8; ++k) {
+      const Vector3 corner((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
+      const Vector3 p = toBody * (c->transform()->TransformPoint(corner) - centre);
+      e.min = glm::min(e.min, p);
+      e.max = glm::max(e.max, p);
+      e.radius = std::max(e.radius, glm::length(p));
+    }
+    any = true;
   }
-  reach_ = std::isfinite(reach) ? reach + kReachMargin : -1;
+  if (!any) e.min = e.max = Vector3(0);
+  if (!std::isfinite(e.radius) || !std::isfinite(e.min.x + e.min.y + e.min.z + e.max.x + e.max.y + e.max.z)) return;
+  e.min -= Vector3(kExtentMargin);
+  e.max += Vector3(kExtentMargin);
+  e.radius += kExtentMargin;
+  extent_ = e;
 }
 
 bool Car_Controller::TruckNearRay(const Vector3& origin, const Vector3& direction, float length) const {
@@ -62,12 +102,17 @@ bool Car_Controller::TruckNearRay(const Vector3& origin, const Vector3& directio
     const Car_Controller* other = ref.Get();
     // An inactive truck's colliders are out of the world (templates waiting to be copied).
     if (!other || other == this || !other->gameObject()->activeInHierarchy()) continue;
+    const Extent& e = other->extent_;
     // Not measured yet (or nothing to measure by): it may be anywhere.
-    if (other->reach_ < 0 || !other->rigid) return true;
-    const Vector3 toCentre = other->rigid->worldCenterOfMass() - origin;
+    if (e.radius < 0 || !other->rigid) return true;
+    // First the sphere round it, then its box in its own frame. Written so that a NaN passes.
+    const Vector3 centre = other->rigid->worldCenterOfMass();
+    const Vector3 toCentre = centre - origin;
     const float along = std::clamp(glm::dot(toCentre, direction), 0.0f, length);
     const Vector3 across = toCentre - direction * along;
-    if (glm::dot(across, across) <= other->reach_ * other->reach_) return true;
+    if (glm::dot(across, across) > e.radius * e.radius) continue;
+    const Quaternion toBody = glm::conjugate(other->rigid->rotation());
+    if (SegmentMeetsBox(toBody * (origin - centre), toBody * direction, length, e.min, e.max)) return true;
   }
   return false;
 }

@@ -254,5 +254,29 @@ INSTANTIATE_TEST_SUITE_P(
                       SlipstreamCase{"ItsTowedBoxWithinTheRay", true, false, 26, 22, true, 1, 0, true}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// A racer standing across the follower's line: its length, not its width, lies across the ray.
+TEST_F(CarControllerNitro, SlipstreamPullsBehindARacerStandingAcrossTheLine) {
+  TestWorld::CreateGround(3000, 8);
+  auto configure = [](Car_Controller& c) {
+    c.enableSlipstream = true;
+    c.motorInput = 1;
+  };
+  const float z = -1000;
+  // 2 m to the side, beyond its half width of 1 m but within its half length of 2.25 m.
+  RaceTruck across = SpawnTruck(Vector3(2, 0, z + 17), 90, [](Car_Controller& c) { c.motorInput = 0; });
+  RaceTruck follower = SpawnTruck(Vector3(0, 0, z), 0, configure);
+  RaceTruck alone = SpawnTruck(Vector3(30, 0, z), 0, [&](Car_Controller& c) {
+    configure(c);
+    c.enableSlipstream = false;
+  });
+  across.root()->AddComponent<Statistics>();
+  follower.root()->AddComponent<Statistics>();
+  Ticks(1);
+  Launch({&follower, &alone}, 22);
+  const float start = follower.forwardSpeed() - alone.forwardSpeed();
+  Seconds(0.3f);  // 6.6 m on: still clear of it
+  EXPECT_NEAR(follower.forwardSpeed() - alone.forwardSpeed() - start, 2.5f * 0.3f, 0.15f);
+}
+
 }  // namespace
 }  // namespace dm::test
