@@ -127,9 +127,6 @@ void Car_Controller::Slipstream() {
   // Ghosts and respawning racers ("IgnoreCollision") are see-through to the ray, so one in
   // front neither gives a slipstream nor hides a real racer behind it.
   const int mask = Physics::kDefaultRaycastLayers & ~(1 << LayerMask::kIgnoreCollision);
-  // Racers are never on the track layer, so with nothing else ahead there is no pull: this
-  // first look skips the track's meshes, the dearest part of the full look below.
-  if (!Physics::Raycast(origin, forward, slipstreamRayLength, mask & ~(1 << LayerMask::kTrack))) return;
   // The ray starts inside our own body; should the backend report that body, look on past it.
   RaycastHit hit;
   float skipped = 0;
