@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -35,11 +36,34 @@ Matrix4 InverseOfAffine(const Matrix4& m) {
 
 }  // namespace
 
+namespace {
+// Every change of any transform takes the next stamp, so a stamp is never given twice.
+std::uint64_t changeStamps = 0;
+}  // namespace
+
 void Transform::MarkDirty() {
-  ++version_;
+  changeStamp_ = ++changeStamps;
+  // A stale transform's whole subtree is stale already: a child is made fresh only after
+  // its parent. So the walk stops there, and a truck moved every step touches only the parts
+  // someone read since the last move.
+  if (dirty_) return;
+  MarkSubtreeStale();
+}
+
+void Transform::MarkSubtreeStale() {
   dirty_ = true;
   inverseDirty_ = true;
-  for (Transform* c : children_) c->MarkDirty();
+  for (Transform* c : children_) {
+    if (!c->dirty_) c->MarkSubtreeStale();
+  }
+}
+
+unsigned Transform::version() const {
+  // The newest change on the way up, plus this transform's own reorderings: it grows with
+  // each change of this transform or an ancestor, and so never comes back to an old value.
+  std::uint64_t newest = changeStamp_;
+  for (const Transform* p = parent_; p; p = p->parent_) newest = std::max(newest, p->changeStamp_);
+  return static_cast<unsigned>(newest + siblingMoves_);
 }
 
 // World matrices are affine: their bottom row is exactly (0, 0, 0, 1). So the local matrix is
@@ -241,7 +265,7 @@ void Transform::SetSiblingIndex(int index) {
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
-  ++version_;
+  ++siblingMoves_;
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

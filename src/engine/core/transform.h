@@ -2,6 +2,7 @@
 // and scale. World values are derived and cached; a change marks the subtree stale.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -80,14 +81,16 @@ class Transform {
   void SetAsLastSibling();
   void SetAsFirstSibling();
 
-  // Bumped on every change of this transform or an ancestor; lets renderers cache.
-  unsigned version() const { return version_; }
+  // Changes with every change of this transform or an ancestor, and never comes back to a
+  // value it had: the physics tells from it what moved.
+  unsigned version() const;
   // Bumped whenever any transform changes parent: the UI lays its trees out again only then.
   static unsigned hierarchyStamp();
 
  private:
   friend class Engine;
   void MarkDirty();
+  void MarkSubtreeStale();
   void UpdateWorld() const;
 
   GameObject* owner_;
@@ -103,7 +106,10 @@ class Transform {
   // where things lie relative to their trucks many times a step.
   mutable bool inverseDirty_ = true;
   mutable Matrix4 inverseWorld_{1};
-  unsigned version_ = 0;
+  // When this transform itself last changed (a stamp shared by all transforms), and how often
+  // it moved among its siblings: both make up version().
+  std::uint64_t changeStamp_ = 0;
+  unsigned siblingMoves_ = 0;
 };
 
 }  // namespace dm

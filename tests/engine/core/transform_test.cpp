@@ -1,4 +1,5 @@
 // Transform hierarchy and the Euler convention (pitch x, yaw y, roll z; R = Ry Rx Rz).
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -84,9 +85,9 @@ struct Pose {
   Vector3 scale;
 };
 
+// P's rotation as the transform keeps it (normalised).
 Matrix4 ReferenceLocal(const Pose& p) {
-  return glm::translate(Matrix4(1), p.position) * glm::mat4_cast(glm::normalize(p.rotation)) *
-         glm::scale(Matrix4(1), p.scale);
+  return glm::translate(Matrix4(1), p.position) * glm::mat4_cast(p.rotation) * glm::scale(Matrix4(1), p.scale);
 }
 
 bool SameValue(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
@@ -109,7 +110,8 @@ void ExpectChainMatchesFullProducts(const std::vector<Pose>& poses) {
     t->SetLocalPosition(p.position);
     t->SetLocalRotation(p.rotation);
     t->SetLocalScale(p.scale);
-    world = parent ? world * ReferenceLocal(p) : ReferenceLocal(p);
+    const Matrix4 local = ReferenceLocal({p.position, glm::normalize(p.rotation), p.scale});
+    world = parent ? world * local : local;
     ExpectSameMatrix(t->localToWorldMatrix(), world, "world");
     ExpectSameMatrix(t->worldToLocalMatrix(), glm::inverse(world), "inverse");
     const Vector3 probe(3.5f, -120.25f, 7.0f);
@@ -185,6 +187,68 @@ TEST_F(TransformTest, InverseFollowsEveryChangeAboveIt) {
   child->SetParent(other, false);
   expectFresh("new parent");
   ExpectNear(child->InverseTransformPoint(child->position()), {0, 0, 0}, 1e-5f);
+}
+
+// Random edits and reads on a small tree, against the full products worked out from the
+// locals: stale matrices must never be served, however the edits and reads interleave, and
+// a version must change exactly when the transform or an ancestor changed, never repeating.
+TEST_F(TransformTest, RandomEditsAndReadsKeepMatricesAndVersionsTrue) {
+  std::vector<Transform*> nodes{GameObject::Create("root")->transform()};
+  const int parentOf[] = {-1, 0, 0, 1, 3, 2, 5};
+  for (int i = 1; i < 7; ++i) nodes.push_back(GameObject::Create("n", nodes[parentOf[i]])->transform());
+  std::mt19937 rng(99);
+  std::uniform_real_distribution<float> pos(-50, 50), unit(-1, 1), scale(0.5f, 2);
+  auto pick = [&] { return nodes[std::uniform_int_distribution<int>(0, 6)(rng)]; };
+  auto worldOf = [](const Transform* t) {
+    std::vector<const Transform*> chain;
+    for (; t; t = t->parent()) chain.insert(chain.begin(), t);
+    Matrix4 m = ReferenceLocal({chain[0]->localPosition(), chain[0]->localRotation(), chain[0]->localScale()});
+    for (size_t i = 1; i < chain.size(); ++i) {
+      m = m * ReferenceLocal({chain[i]->localPosition(), chain[i]->localRotation(), chain[i]->localScale()});
+    }
+    return m;
+  };
+  std::vector<std::vector<unsigned>> seen(nodes.size());
+  std::vector<unsigned> last(nodes.size());
+  for (size_t i = 0; i < nodes.size(); ++i) last[i] = nodes[i]->version();
+  for (int step = 0; step < 3000; ++step) {
+    SCOPED_TRACE(step);
+    Transform* t = pick();
+    const int op = std::uniform_int_distribution<int>(0, 6)(rng);
+    bool edited = op <= 3;  // whether T's subtree must see a new version
+    switch (op) {
+      case 0: t->SetLocalPosition({pos(rng), pos(rng), pos(rng)}); break;
+      case 1: t->SetLocalRotation(Quaternion(unit(rng), unit(rng), unit(rng), unit(rng))); break;
+      case 2: t->SetLocalScale({scale(rng), scale(rng), scale(rng)}); break;
+      case 3: t->SetPositionAndRotation({pos(rng), pos(rng), pos(rng)}, Quaternion(unit(rng), unit(rng), unit(rng), unit(rng))); break;
+      case 4: {
+        Transform* p = pick();
+        if (p->IsChildOf(t)) p = nullptr;  // no cycles: hang it from the top instead
+        edited = p != t->parent();          // the same parent again changes nothing
+        t->SetParent(p, false);
+        break;
+      }
+      case 5: t->SetAsFirstSibling(); break;
+      default: {  // a read, which changes nothing
+        const Matrix4 want = worldOf(t);
+        ExpectSameMatrix(t->localToWorldMatrix(), want, "world");
+        const Vector3 probe(pos(rng), pos(rng), pos(rng));
+        const Vector3 got = t->InverseTransformPoint(probe), wantPoint(glm::inverse(want) * Vector4(probe, 1));
+        for (int k = 0; k < 3; ++k) EXPECT_TRUE(SameValue(got[k], wantPoint[k])) << "point " << k;
+        break;
+      }
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      const bool touched = edited ? nodes[i]->IsChildOf(t) : (op == 5 && t->parent() && nodes[i] == t);
+      const unsigned v = nodes[i]->version();
+      EXPECT_EQ(v != last[i], touched) << "node " << i << " after op " << op;
+      if (v != last[i]) {
+        EXPECT_EQ(std::count(seen[i].begin(), seen[i].end(), v), 0) << "node " << i << " repeats a version";
+        seen[i].push_back(last[i]);
+        last[i] = v;
+      }
+    }
+  }
 }
 
 TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
