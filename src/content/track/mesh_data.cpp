@@ -92,18 +92,40 @@ void MeshData::Append(const MeshData& other) {
 std::vector<MeshData> SplitIntoTiles(const MeshData& mesh, float tile) {
   struct Tile {
     MeshData data;
-    std::unordered_map<std::uint32_t, std::uint32_t> remap;
+    // Where a vertex other tiles use too sits in this one.
+    std::unordered_map<std::uint32_t, std::uint32_t> shared;
   };
   std::map<std::pair<int, int>, Tile> tiles;
+  // The tile that last took each source vertex and its index there. Most vertices belong to
+  // one triangle or one tile, so they never need a tile's own table.
+  struct Use {
+    Tile* tile = nullptr;
+    std::uint32_t index = 0;
+  };
+  std::vector<Use> lastUse(mesh.positions.size());
+  std::pair<int, int> lastKey;
+  Tile* last = nullptr;  // neighbouring triangles mostly share a tile
   for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
     Vector3 c = (mesh.positions[mesh.indices[i]] + mesh.positions[mesh.indices[i + 1]] +
                  mesh.positions[mesh.indices[i + 2]]) / 3.0f;
-    Tile& t = tiles[{static_cast<int>(std::floor(c.x / tile)), static_cast<int>(std::floor(c.z / tile))}];
+    const std::pair<int, int> key{static_cast<int>(std::floor(c.x / tile)), static_cast<int>(std::floor(c.z / tile))};
+    if (!last || key != lastKey) {
+      last = &tiles[key];
+      lastKey = key;
+    }
+    Tile& t = *last;
     for (int k = 0; k < 3; ++k) {
       std::uint32_t src = mesh.indices[i + k];
-      auto [it, fresh] = t.remap.try_emplace(src, static_cast<std::uint32_t>(t.data.positions.size()));
-      if (fresh) t.data.AddVertex(mesh.positions[src], mesh.normals[src], mesh.uvs[src], mesh.colors[src]);
-      t.data.indices.push_back(it->second);
+      Use& use = lastUse[src];
+      if (!use.tile) {
+        use = {&t, t.data.AddVertex(mesh.positions[src], mesh.normals[src], mesh.uvs[src], mesh.colors[src])};
+      } else if (use.tile != &t) {
+        use.tile->shared.try_emplace(src, use.index);  // the tile it leaves still finds it
+        auto [it, fresh] = t.shared.try_emplace(src, static_cast<std::uint32_t>(t.data.positions.size()));
+        if (fresh) t.data.AddVertex(mesh.positions[src], mesh.normals[src], mesh.uvs[src], mesh.colors[src]);
+        use = {&t, it->second};
+      }
+      t.data.indices.push_back(use.index);
     }
   }
   std::vector<MeshData> out;
