@@ -36,6 +36,26 @@ bool CollectMesh(const CollisionMesh& mesh, const Vector3& scale, ShapeHolder& h
   return !h.indices.empty();
 }
 
+// The box Bullet works out for a triangle mesh it is not handed one for: along each axis the
+// first vertex, in triangle order, that reaches furthest each way (and no margin yet). Handed
+// this box, Bullet builds the same tree without six walks over every triangle to find it.
+// False for coordinates too large for those walks to take every triangle: Bullet finds it then.
+bool MeshBox(const std::vector<btVector3>& vertices, const std::vector<int>& indices, btVector3& lo, btVector3& hi) {
+  constexpr btScalar kFar = 1e18f;
+  for (int axis = 0; axis < 3; ++axis) {
+    btScalar most = -BT_LARGE_FLOAT, least = BT_LARGE_FLOAT;
+    for (int index : indices) {
+      const btScalar v = vertices[static_cast<size_t>(index)][axis];
+      if (!(std::fabs(v) < kFar)) return false;
+      if (v > most) most = v;
+      if (v < least) least = v;
+    }
+    hi[axis] = most + btScalar(0);  // as Bullet adds the shape's margin, still 0 then
+    lo[axis] = least - btScalar(0);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<ShapeHolder> BuildShape(const ShapeDesc& desc, const Vector3& scale, bool moving,
@@ -104,6 +124,8 @@ std::unique_ptr<ShapeHolder> BuildShape(const ShapeDesc& desc, const Vector3& sc
         part.m_vertexType = PHY_FLOAT;
         h->meshInterface = std::make_unique<btTriangleIndexVertexArray>();
         h->meshInterface->addIndexedMesh(part, PHY_INTEGER);
+        btVector3 lo, hi;
+        if (MeshBox(h->vertices, h->indices, lo, hi)) h->meshInterface->setPremadeAabb(lo, hi);
         h->shape = std::make_unique<btBvhTriangleMeshShape>(h->meshInterface.get(), true);
         // Rays pass by where the mesh has nothing at their height, without walking its tree.
         h->rayGrid = MeshRayGrid::Build(h->vertices, h->indices);
