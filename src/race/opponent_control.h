@@ -16,6 +16,7 @@ namespace dm {
 
 class Car_Controller;
 class GameObject;
+class RayNeighbourhood;
 class Statistics;
 struct RaycastHit;
 
@@ -121,7 +122,8 @@ class OpponentControl : public Component {
  private:
   void StartOvertake(GameObject* racer);
   // The first hit of a ray that is not this vehicle; false when it meets nothing else.
-  bool CastSensor(const Vector3& origin, const Vector3& direction, float length, RaycastHit& hit) const;
+  bool CastSensor(RayNeighbourhood& near, const Vector3& origin, const Vector3& direction, float length,
+                  RaycastHit& hit) const;
   // The racer whose collider HIT found, or null when it is none (or see-through).
   GameObject* CountingRacer(const RaycastHit& hit) const;
   float bestProgress_ = -1e9f;          // furthest along the route so far (m)

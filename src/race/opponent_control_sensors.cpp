@@ -10,6 +10,7 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/ray_neighbourhood.h"
 #include "engine/physics/rigidbody.h"
 #include "race/brakezone.h"
 #include "race/car_controller.h"
@@ -38,12 +39,13 @@ float AngleTo(const Transform* self, const Vector3& at) {
 }
 }  // namespace
 
-bool OpponentControl::CastSensor(const Vector3& origin, const Vector3& direction, float length, RaycastHit& hit) const {
+bool OpponentControl::CastSensor(RayNeighbourhood& near, const Vector3& origin, const Vector3& direction, float length,
+                                 RaycastHit& hit) const {
   const Rigidbody* own = car_controller && car_controller->rigid ? car_controller->rigid.Get() : nullptr;
   // The rays start inside our own body; should the backend report it, look on past it.
   float skipped = 0;
   for (int pass = 0; pass < 3 && skipped < length; ++pass) {
-    if (!Physics::Raycast(origin + direction * skipped, direction, hit, length - skipped)) return false;
+    if (!near.Raycast(origin + direction * skipped, direction, hit, length - skipped)) return false;
     const bool self = (own && hit.rigidbody == own) || (hit.gameObject && hit.gameObject->transform()->root() == transform()->root());
     if (!self) {
       hit.distance += skipped;
@@ -72,33 +74,47 @@ void OpponentControl::Sensors() {
   const Vector3 origin = self->position() + Vector3(0, sensorHeight, 0);
   const Vector3 forward = self->forward();
   const Vector3 right = self->right();
+  const Vector3 outer = right * forwardLateralDistance;
+  // Diagonal rays, then side rays; a later ray's push replaces an earlier one's.
+  const struct {
+    float side, length;
+    Vector3 direction;
+  } flanks[] = {{1, angleDistance, Quat::AngleAxis(30, self->up()) * forward},
+                {-1, angleDistance, Quat::AngleAxis(-30, self->up()) * forward},
+                {1, sidewayDistance, Quat::AngleAxis(90, self->up()) * forward},
+                {-1, sidewayDistance, Quat::AngleAxis(-90, self->up()) * forward}};
+  // Every ray of the sweep lies in this box: the broadphase is walked once for all of them.
+  Vector3 lo = origin, hi = origin;
+  const auto reach = [&](const Vector3& p) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  };
+  for (const Vector3& start : {origin, origin + outer, origin - outer}) {
+    reach(start);
+    reach(start + forward * forwardDistance);
+  }
+  for (const auto& flank : flanks) reach(origin + flank.direction * flank.length);
+  RayNeighbourhood near(lo, hi);
   RaycastHit hit;
 
-  if (CastSensor(origin, forward, forwardDistance, hit)) {
+  if (CastSensor(near, origin, forward, forwardDistance, hit)) {
     somethingFront = true;
     if (GameObject* racer = CountingRacer(hit)) {
       StartOvertake(racer);
       if (hit.distance < kCloseAhead) racerCloseAhead = true;
     }
   }
-  for (float side : {1.0f, -1.0f}) {
-    // The outer rays only see: slowing for a racer they caught made a truck that was
-    // drawing alongside to pass drop back behind it again. Once something is in front they
-    // can tell nothing new.
+  // The outer rays only see: slowing for a racer they caught made a truck that was drawing
+  // alongside to pass drop back behind it again. Once something is in front they can tell
+  // nothing new.
+  for (const Vector3& start : {origin + outer, origin - outer}) {
     if (somethingFront) break;
-    if (CastSensor(origin + right * (side * forwardLateralDistance), forward, forwardDistance, hit)) somethingFront = true;
+    if (CastSensor(near, start, forward, forwardDistance, hit)) somethingFront = true;
   }
-  // Diagonal rays, then side rays; a later ray's push replaces an earlier one's.
-  const struct {
-    float angle, length;
-  } flanks[] = {{30, angleDistance}, {90, sidewayDistance}};
   for (const auto& flank : flanks) {
-    for (float side : {1.0f, -1.0f}) {
-      const Vector3 direction = Quat::AngleAxis(side * flank.angle, self->up()) * forward;
-      if (!CastSensor(origin, direction, flank.length, hit)) continue;
-      (side > 0 ? somethingRight : somethingLeft) = true;
-      if (CountingRacer(hit)) avoidanceSteer = -side * 0.5f * avoidanceSensitivity;
-    }
+    if (!CastSensor(near, origin, flank.direction, flank.length, hit)) continue;
+    (flank.side > 0 ? somethingRight : somethingLeft) = true;
+    if (CountingRacer(hit)) avoidanceSteer = -flank.side * 0.5f * avoidanceSensitivity;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/closest_ray.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/physics/ray_shapes.h"
@@ -99,35 +100,6 @@ class DustmarkWorld final : public btDiscreteDynamicsWorld {
   }
 
   btDbvtBroadphase& tree_;
-};
-
-// Closest hit along one ray, as Bullet's world test finds it: the broadphase hands over the
-// objects whose boxes the ray crosses, in the same order, and each is tested on its own;
-// triggers, layers outside the mask and shapeless bodies are passed by.
-struct ClosestRay : btBroadphaseRayCallback {
-  ClosestRay(const btVector3& from, const btVector3& to, unsigned mask) : from(from), to(to), mask(mask) {
-    const btVector3 dir = (to - from).normalized();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0;
-    }
-    m_lambda_max = dir.dot(to - from);
-  }
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (best.fraction == 0) return false;
-    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    const ObjectTag* tag = object ? static_cast<const ObjectTag*>(object->getUserPointer()) : nullptr;
-    if (!tag || !tag->hasShape || tag->kind == ObjectTag::Kind::Trigger || !((mask >> tag->layer) & 1u)) return true;
-    ShapeRayHit h;
-    if (!RayTestObject(object, from, to, best.fraction, RayFaceFilter{}, h)) return true;
-    best = h;
-    hitObject = object;
-    return true;
-  }
-  btVector3 from, to;
-  unsigned mask;
-  ShapeRayHit best;
-  btCollisionObject* hitObject = nullptr;
 };
 
 }  // namespace
@@ -491,10 +463,9 @@ bool PhysicsWorld::RaycastByTreeWalk(const Vector3& origin, const Vector3& direc
 bool PhysicsWorld::CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                            RaycastHit* hit, bool walkTree) {
   ApplyPending();
-  float len = glm::length(direction);
-  if (!(len > 1e-6f) || !(maxDistance > 0)) return false;
-  float dist = std::min(maxDistance, Physics::kMaxRayDistance);
-  btVector3 from = ToBt(origin), to = ToBt(origin + direction * (dist / len));
+  btVector3 from, to;
+  float dist = 0;
+  if (!RaySegment(origin, direction, maxDistance, from, to, dist)) return false;
   ClosestRay cb(from, to, static_cast<unsigned>(layerMask));
   ShapeRayHit best;
   btCollisionObject* hitObject = nullptr;
@@ -506,6 +477,10 @@ bool PhysicsWorld::CastRay(const Vector3& origin, const Vector3& direction, floa
     best = cb.best;
     hitObject = cb.hitObject;
   }
+  return ReportHit(best, hitObject, dist, hit);
+}
+
+bool PhysicsWorld::ReportHit(const ShapeRayHit& best, const btCollisionObject* hitObject, float dist, RaycastHit* hit) {
   if (!hitObject) return false;
   auto* tag = static_cast<const ObjectTag*>(hitObject->getUserPointer());
   ColliderState* c = ResolveCollider(tag, best.child);

@@ -19,6 +19,8 @@
 
 namespace dm {
 
+struct ClosestRay;
+
 class PhysicsWorld final : public EngineSystem {
  public:
   // The world of the running engine, or null when none has been made yet.
@@ -58,6 +60,13 @@ class PhysicsWorld final : public EngineSystem {
   bool RaycastByTreeWalk(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                          RaycastHit* hit);
 
+  // The broadphase leaves whose boxes touch LO-HI, in the order a lone ray's walk of the
+  // broadphase meets them (ray_neighbourhood.cpp).
+  void LeavesNear(const btVector3& lo, const btVector3& hi, std::vector<const btDbvtNode*>& out);
+  // Raycast tested against LEAVES alone: they must hold every leaf whose box the ray crosses.
+  bool RaycastAmong(const std::vector<const btDbvtNode*>& leaves, const Vector3& origin, const Vector3& direction,
+                    float maxDistance, int layerMask, RaycastHit* hit);
+
   const std::vector<BodyState*>& bodies() const { return bodies_.items(); }
 
   btDiscreteDynamicsWorld* bullet() { return world_.get(); }
@@ -78,6 +87,8 @@ class PhysicsWorld final : public EngineSystem {
   // Only registration, removal and changes queue anything: a collider moved under another
   // body by SetParent alone keeps its body until it is next enabled or changed.
   void ResolvePending();
+  // Fills HIT from a ray's nearest hit BEST on HITOBJECT over DIST metres; false when it met nothing.
+  bool ReportHit(const ShapeRayHit& best, const btCollisionObject* hitObject, float dist, RaycastHit* hit);
   void QueueCollider(ColliderState* c);
   void QueueBody(BodyState* b);
   void QueueWheel(WheelState* w);
