@@ -70,7 +70,9 @@ class OpponentControl : public Component {
   float newSteer = 0, avoidanceSteer = 0, avoidOffset = 0, randomValue = 0, requiredSpeed = 0;
   float aproachingAngle = 0, spinningAngle = 0, cautionRequired = 0, throttleSensitvity = 0, throttle = 0;
   float targetAngle = 0, stuckTimer = 0, reverseTimer = 0, topSpeed = 0, currentSpeed = 0, overtakeCounter = 0;
-  bool overtakeNow = false, reverse = false, somethingFront = false, somethingLeft = false, somethingRight = false;
+  // Nothing reads whether the flank rays met something that is not a racer, so they are cast
+  // only when they may meet one: there are no "something left/right" flags.
+  bool overtakeNow = false, reverse = false, somethingFront = false;
   bool brakezone = false;
   // A racer within 5 m dead ahead (the centre ray) at the last sweep: the wanted speed is
   // halved until the next. Halving it in the sweep alone did nothing, as each step works the

@@ -68,7 +68,7 @@ void OpponentControl::Sensors() {
   // A switched-off driver (the player's truck in the player's hands) looks at nothing.
   if (!isActiveAndEnabled()) return;
   avoidanceSteer = 0;
-  somethingFront = somethingLeft = somethingRight = false;
+  somethingFront = false;
   racerCloseAhead = false;
   Transform* self = transform();
   const Vector3 origin = self->position() + Vector3(0, sensorHeight, 0);
@@ -95,6 +95,11 @@ void OpponentControl::Sensors() {
   }
   for (const auto& flank : flanks) reach(origin + flank.direction * flank.length);
   RayNeighbourhood near(lo, hi);
+  const Transform* ownRoot = self->root();
+  near.Mark([ownRoot](Transform* t) {
+    Transform* root = t->root();
+    return root != ownRoot && root->gameObject()->GetComponent<Statistics>() != nullptr;
+  });
   RaycastHit hit;
 
   if (CastSensor(near, origin, forward, forwardDistance, hit)) {
@@ -112,9 +117,11 @@ void OpponentControl::Sensors() {
     if (CastSensor(near, start, forward, forwardDistance, hit)) somethingFront = true;
   }
   for (const auto& flank : flanks) {
-    if (!CastSensor(near, origin, flank.direction, flank.length, hit)) continue;
-    (flank.side > 0 ? somethingRight : somethingLeft) = true;
-    if (CountingRacer(hit)) avoidanceSteer = -flank.side * 0.5f * avoidanceSensitivity;
+    // Only a racer met pushes the truck aside: a ray that can meet none is not cast.
+    if (!near.MayHitMarked(origin, flank.direction, flank.length)) continue;
+    if (CastSensor(near, origin, flank.direction, flank.length, hit) && CountingRacer(hit)) {
+      avoidanceSteer = -flank.side * 0.5f * avoidanceSensitivity;
+    }
   }
 }
 

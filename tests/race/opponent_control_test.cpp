@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "content/truck/truck_builder.h"
 #include "content/truck/truck_settings.h"
@@ -153,6 +154,41 @@ TEST_F(DriverTest, ARacerWithinFiveMetresAheadHalvesTheWantedSpeed) {
     driver->NavigateAI();
     EXPECT_NEAR(driver->requiredSpeed, k.halved ? 40.0f : 80.0f, 0.5f) << k.gap << " m ahead, " << k.side << " m right";
     EXPECT_TRUE(driver->somethingFront);
+  }
+}
+
+// A racer met by a diagonal or side ray pushes the steering away from it, the later ray's push
+// replacing an earlier one's; a wall there, or a racer only dead ahead, pushes nothing.
+TEST_F(DriverTest, ARacerAlongsidePushesTheSteeringAwayAndAWallDoesNot) {
+  struct Case {
+    const char* name;
+    std::vector<Vector3> racers;  // from the driver (m)
+    std::vector<Vector3> walls;   // from the driver (m), 1 m thick along x, 6 m long
+    float push;                   // in units of avoidanceSensitivity
+  };
+  const float diagonal = 6.0f;  // m along the 30-degree ray
+  const Vector3 rightAhead(diagonal * 0.5f, 0, diagonal * 0.866f);
+  const Case cases[] = {
+      {"nobody about", {}, {}, 0},
+      {"a racer alongside on the right", {{3, 0, 0}}, {}, -0.5f},
+      {"a racer alongside on the left", {{-3, 0, 0}}, {}, 0.5f},
+      {"a racer ahead to the right", {rightAhead}, {}, -0.5f},
+      {"racers on both sides: the left side ray comes last", {{3, 0, 0}, {-3, 0, 0}}, {}, 0.5f},
+      {"a racer dead ahead", {{0, 0, 9}}, {}, 0},
+      {"a wall alongside on the right", {}, {{2.2f, 0, 0}}, 0},
+      {"a racer on the right behind a wall", {{4.2f, 0, 0}}, {{2.2f, 0, 0}}, 0},
+  };
+  float x = -150;
+  for (const Case& k : cases) {
+    x += 25;
+    const Vector3 at(x, 1, 0);
+    for (const Vector3& r : k.racers) Spawn(at + r, false);
+    for (const Vector3& w : k.walls) TestWorld::CreateWall(at + w + Vector3(0, 0.5f, 0), {1, 3, 6});
+    OpponentControl* driver = Spawn(at, false);
+    driver->sensorHeight = 0.8f;
+    Ticks(1);
+    driver->Sensors();
+    EXPECT_FLOAT_EQ(driver->avoidanceSteer, k.push * driver->avoidanceSensitivity) << k.name;
   }
 }
 

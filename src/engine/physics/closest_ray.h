@@ -37,11 +37,15 @@ struct ClosestRay : btBroadphaseRayCallback {
     }
     m_lambda_max = dir.dot(to - from);
   }
+  // Whether a ray with layer MASK tests the object TAG stands for.
+  static bool Tests(const ObjectTag* tag, unsigned mask) {
+    return tag && tag->hasShape && tag->kind != ObjectTag::Kind::Trigger && ((mask >> tag->layer) & 1u);
+  }
   bool process(const btBroadphaseProxy* proxy) override {
     if (best.fraction == 0) return false;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
     const ObjectTag* tag = object ? static_cast<const ObjectTag*>(object->getUserPointer()) : nullptr;
-    if (!tag || !tag->hasShape || tag->kind == ObjectTag::Kind::Trigger || !((mask >> tag->layer) & 1u)) return true;
+    if (!Tests(tag, mask)) return true;
     ShapeRayHit h;
     if (!RayTestObject(object, from, to, best.fraction, RayFaceFilter{}, h)) return true;
     best = h;

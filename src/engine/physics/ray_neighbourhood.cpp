@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "engine/physics/closest_ray.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 
 namespace dm {
 namespace {
@@ -30,6 +32,20 @@ bool Within(const btVector3& p, const Vector3& lo, const Vector3& hi) {
   return p.x() >= lo.x && p.x() <= hi.x && p.y() >= lo.y && p.y() <= hi.y && p.z() >= lo.z && p.z() <= hi.z;
 }
 
+const ObjectTag* TagOf(const btDbvtNode* leaf) {
+  auto* object = static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(leaf->data)->m_clientObject);
+  return object ? static_cast<const ObjectTag*>(object->getUserPointer()) : nullptr;
+}
+
+// The lone ray's walk enters a leaf when the ray crosses the leaf's box, reckoned as here; the
+// boxes above a leaf hold it, so a leaf crossed is never one the walk would not reach.
+bool Crosses(const ClosestRay& ray, const btDbvtNode* leaf) {
+  const btVector3 none(0, 0, 0);
+  const btVector3 bounds[2] = {leaf->volume.Mins() - none, leaf->volume.Maxs() - none};
+  btScalar tmin = 1;
+  return btRayAabb2(ray.from, ray.m_rayDirectionInverse, ray.m_signs, bounds, tmin, 0, ray.m_lambda_max);
+}
+
 }  // namespace
 
 void PhysicsWorld::LeavesNear(const btVector3& lo, const btVector3& hi, std::vector<const btDbvtNode*>& out) {
@@ -48,17 +64,8 @@ bool PhysicsWorld::RaycastAmong(const std::vector<const btDbvtNode*>& leaves, co
   float dist = 0;
   if (!RaySegment(origin, direction, maxDistance, from, to, dist)) return false;
   ClosestRay cb(from, to, static_cast<unsigned>(layerMask));
-  // The lone ray's walk enters a leaf when it crosses the leaf's box, reckoned as here; the
-  // boxes above a leaf hold it, so a leaf crossed is never one the walk would not reach.
-  const btVector3 none(0, 0, 0);
-  btVector3 bounds[2];
   for (const btDbvtNode* leaf : leaves) {
-    bounds[0] = leaf->volume.Mins() - none;
-    bounds[1] = leaf->volume.Maxs() - none;
-    btScalar tmin = 1;
-    if (btRayAabb2(from, cb.m_rayDirectionInverse, cb.m_signs, bounds, tmin, 0, cb.m_lambda_max)) {
-      cb.process(static_cast<const btBroadphaseProxy*>(leaf->data));
-    }
+    if (Crosses(cb, leaf)) cb.process(static_cast<const btBroadphaseProxy*>(leaf->data));
   }
   return ReportHit(cb.best, cb.hitObject, dist, hit);
 }
@@ -70,17 +77,49 @@ RayNeighbourhood::RayNeighbourhood(const Vector3& lo, const Vector3& hi)
   walked_ = true;
 }
 
+bool RayNeighbourhood::Inside(const Vector3& origin, const Vector3& direction, float maxDistance) const {
+  btVector3 from, to;
+  float dist = 0;
+  return walked_ && RaySegment(origin, direction, maxDistance, from, to, dist) && Within(from, lo_, hi_) &&
+         Within(to, lo_, hi_);
+}
+
 bool RayNeighbourhood::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                                int layerMask) {
   hit = RaycastHit{};
   if (!world_) return false;
-  btVector3 from, to;
-  float dist = 0;
-  if (walked_ && RaySegment(origin, direction, maxDistance, from, to, dist) && Within(from, lo_, hi_) &&
-      Within(to, lo_, hi_)) {
+  if (Inside(origin, direction, maxDistance)) {
     return world_->RaycastAmong(leaves_, origin, direction, maxDistance, layerMask, &hit);
   }
   return world_->Raycast(origin, direction, maxDistance, layerMask, &hit);
+}
+
+void RayNeighbourhood::Mark(const std::function<bool(Transform*)>& pick) {
+  marked_.assign(leaves_.size(), 0);
+  for (size_t k = 0; k < leaves_.size(); ++k) {
+    const ObjectTag* tag = TagOf(leaves_[k]);
+    if (!ClosestRay::Tests(tag, ~0u)) continue;
+    Transform* t = nullptr;
+    if (tag->kind == ObjectTag::Kind::Body && tag->body && tag->body->owner) {
+      t = tag->body->owner->transform();
+    } else if (tag->collider && tag->collider->owner) {
+      t = tag->collider->owner->transform();
+    }
+    marked_[k] = t && pick(t);
+  }
+}
+
+bool RayNeighbourhood::MayHitMarked(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                    int layerMask) const {
+  if (!Inside(origin, direction, maxDistance)) return true;
+  btVector3 from, to;
+  float dist = 0;
+  RaySegment(origin, direction, maxDistance, from, to, dist);
+  const ClosestRay ray(from, to, static_cast<unsigned>(layerMask));
+  for (size_t k = 0; k < leaves_.size() && k < marked_.size(); ++k) {
+    if (marked_[k] && ClosestRay::Tests(TagOf(leaves_[k]), ray.mask) && Crosses(ray, leaves_[k])) return true;
+  }
+  return false;
 }
 
 }  // namespace dm

@@ -5,6 +5,7 @@
 // it lives for one sweep, with nothing moved, added or removed in between.
 #pragma once
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct btDbvtNode;
 namespace dm {
 
 class PhysicsWorld;
+class Transform;
 
 class RayNeighbourhood {
  public:
@@ -28,11 +30,23 @@ class RayNeighbourhood {
                float maxDistance = std::numeric_limits<float>::infinity(),
                int layerMask = Physics::kDefaultRaycastLayers);
 
+  // Marks what the walk found that PICK chooses, given the transform a hit on it reports (its
+  // body's, or its own when it has none). Triggers, which no ray hits, are not offered.
+  void Mark(const std::function<bool(Transform*)>& pick);
+  // False when the ray lies in the box and crosses the broadphase box of nothing marked that
+  // it could hit: no cast of it can then hit a marked thing. True otherwise.
+  bool MayHitMarked(const Vector3& origin, const Vector3& direction, float maxDistance,
+                    int layerMask = Physics::kDefaultRaycastLayers) const;
+
  private:
+  // Whether the ray lies in the box, and its segment when it does.
+  bool Inside(const Vector3& origin, const Vector3& direction, float maxDistance) const;
+
   PhysicsWorld* world_ = nullptr;
   Vector3 lo_{0}, hi_{0};
   bool walked_ = false;
   std::vector<const btDbvtNode*> leaves_;
+  std::vector<char> marked_;  // by leaf
 };
 
 }  // namespace dm

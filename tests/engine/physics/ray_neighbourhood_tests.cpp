@@ -136,5 +136,39 @@ TEST_F(RayNeighbourhoodTest, RaysOutsideTheBoxAndOddRaysAnswerAsLoneRaysDo) {
   }
 }
 
+// A ray that crosses the box of nothing marked never hits a marked thing, whatever stands
+// before or beyond it; rays out of the box are always left to be cast.
+TEST_F(RayNeighbourhoodTest, ARayThatMayHitNothingMarkedHitsNothingMarked) {
+  std::mt19937 random(777);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  const auto onBody = [](Transform* t) { return t->root()->gameObject()->GetComponent<Rigidbody>() != nullptr; };
+  int cleared = 0, bodiesHit = 0;
+  for (int fan = 0; fan < 300; ++fan) {
+    if (fan % 50 == 0) Ticks(15);
+    const Vector3 origin(12 * unit(random), 0.3f + 2 * (unit(random) + 1), 12 * unit(random));
+    RayNeighbourhood near(origin - Vector3(9), origin + Vector3(9));
+    near.Mark(onBody);
+    for (int k = 0; k < 8; ++k) {
+      const Vector3 direction(unit(random), 0.3f * unit(random), unit(random));
+      const float length = 8 * (unit(random) + 1.1f);  // some leave the box
+      RaycastHit hit;
+      const bool met = Physics::Raycast(origin, direction, hit, length);
+      const bool body = met && onBody(hit.transform);
+      bodiesHit += body;
+      if (near.MayHitMarked(origin, direction, length)) continue;
+      ++cleared;
+      EXPECT_FALSE(body) << "fan " << fan << " ray " << k;
+    }
+  }
+  EXPECT_GT(cleared, 500);
+  EXPECT_GT(bodiesHit, 100);
+  // Out of the box, and with nothing marked.
+  RayNeighbourhood near(Vector3(-1), Vector3(1));
+  near.Mark(onBody);
+  EXPECT_TRUE(near.MayHitMarked({0, 1, 0}, {0, 0, 1}, 30)) << "a ray leaving the box";
+  near.Mark([](Transform*) { return false; });
+  EXPECT_FALSE(near.MayHitMarked({0, 0.5f, 0}, {0, 0, 1}, 0.5f)) << "nothing marked";
+}
+
 }  // namespace
 }  // namespace dm::test
