@@ -7,10 +7,10 @@
 namespace dm {
 namespace {
 
-constexpr float kCell = 8;           // m: a sensor ray crosses two or three cells
-constexpr int kMaxSide = 128;        // cells along a side at most: a larger mesh gets larger cells
-constexpr int kMaxCellsPerRay = 64;  // a ray over more cells than this goes straight to Bullet
-constexpr int kMaxCellsPerBox = 16;  // and so does a box over more cells than this
+constexpr float kCell = 4;            // m: fine enough that a level ray passes the tall things beside the road
+constexpr int kMaxSide = 128;         // cells along a side at most: a larger mesh gets larger cells
+constexpr int kMaxCellsPerRay = 256;  // a ray whose box covers more cells than this goes straight to Bullet
+constexpr int kMaxCellsPerBox = 64;   // and so does a body's box over more cells than this
 // Room for rounding in the mesh's frame and for Bullet's edge tolerance, which takes hits a
 // hair outside a triangle.
 constexpr float kSlack = 0.05f;
@@ -23,6 +23,13 @@ bool ClipAxis(float a, float d, float lo, float hi, float& t0, float& t1) {
   t0 = std::max(t0, s0);
   t1 = std::min(t1, s1);
   return t0 <= t1;
+}
+
+// floor(V) as a cell number, for V well inside int's range (the callers have made sure):
+// libm's floorf is a call on this target.
+int FloorToInt(float v) {
+  const int i = static_cast<int>(v);
+  return v < static_cast<float>(i) ? i - 1 : i;
 }
 
 }  // namespace
@@ -75,8 +82,8 @@ MeshRayGrid::Cells MeshRayGrid::CellsUnder(float lox, float hix, float loz, floa
   if (!(std::fabs(lox) + std::fabs(hix) + std::fabs(loz) + std::fabs(hiz) + std::fabs(lowY) + std::fabs(highY) < kFar)) {
     return {Cells::Kind::TooMany};
   }
-  const int i0 = static_cast<int>(std::floor((lox - x0_) / cell_)), i1 = static_cast<int>(std::floor((hix - x0_) / cell_));
-  const int j0 = static_cast<int>(std::floor((loz - z0_) / cell_)), j1 = static_cast<int>(std::floor((hiz - z0_) / cell_));
+  const int i0 = FloorToInt((lox - x0_) / cell_), i1 = FloorToInt((hix - x0_) / cell_);
+  const int j0 = FloorToInt((loz - z0_) / cell_), j1 = FloorToInt((hiz - z0_) / cell_);
   if (i1 < 0 || j1 < 0 || i0 >= nx_ || j0 >= nz_) return {Cells::Kind::None};  // beside the whole mesh
   Cells cells{Cells::Kind::Some, std::max(i0, 0), std::min(i1, nx_ - 1), std::max(j0, 0), std::min(j1, nz_ - 1)};
   if ((cells.ib - cells.ia + 1) * (cells.jb - cells.ja + 1) > maxCells) cells.kind = Cells::Kind::TooMany;

@@ -131,6 +131,8 @@ TEST_F(MeshRayGrid, TurnsAwayOnlyRaysClearOfEverythingInTheCellsTheyCross) {
       {"beside the mesh", {-20, 0, -20}, {-5, 0, -5}, false},
       {"from beside the mesh onto its edge", {-5, 0.01f, 2}, {3, 0.01f, 2}, true},
       {"of no length, a hair over the ground", {2, 0.01f, 2}, {2, 0.01f, 2}, true},
+      {"level between the bumps and the wall's top, past the wall's corner", {96, 2, 60}, {60, 2, 96}, false},
+      {"the same, a little nearer: over the wall's cells", {97, 2, 64}, {64, 2, 97}, true},
       {"over many cells: left to Bullet", {0, 50, 0}, {100, 50, 100}, true},
       {"not numbers: left to Bullet", {NAN, 0, 2}, {14, 0.1f, 2}, true},
       {"from far beyond any cell: left to Bullet", {2, 0.1f, 1e30f}, {14, 0.1f, 2}, true},
