@@ -110,10 +110,11 @@ void WheelSolver::SolveBody(PhysicsWorld& world, BodyState& b, BodyMemo& memo, f
     Vector3 lp;
     Quaternion lq;
     RelativePose(wc->transform(), bodyTransform, lp, lq);
-    locals_[i] = lp + lq * wc->center - b.com;
+    const Vector3 mount = lp + lq * wc->center;  // in the body's frame
+    locals_[i] = mount - b.com;
     m.rotation = bodyRot * lq;
     m.up = m.rotation * Vec3::up;
-    m.origin = objPos + bodyRot * (lp + lq * wc->center);
+    m.origin = objPos + bodyRot * mount;
     const float length = std::max(wc->suspensionDistance, 0.0f) + std::max(wc->radius, 0.01f);
     WheelGroundQuery::Ray& ray = rays_[i];
     ray.from = m.origin;
