@@ -63,19 +63,15 @@ void WheelGroundQuery::Cast(btBroadphaseInterface& broadphase, const BodyState* 
                             const Vector3& up, std::vector<Hit>& hits) {
   hits.assign(rays.size(), Hit{});
   if (rays.empty()) return;
-  Vector3 lo = rays[0].from, hi = rays[0].from;
   unsigned mask = 0;
-  for (const Ray& r : rays) {
-    lo = glm::min(lo, glm::min(r.from, r.to));
-    hi = glm::max(hi, glm::max(r.from, r.to));
-    mask |= r.mask;
-  }
+  for (const Ray& r : rays) mask |= r.mask;
+  // The world-frame rays' box is the box of the broadphase query too.
+  worldRays_.Fill(rays, nullptr);
   candidates_.clear();
   Gather gather(skip, mask, candidates_);
-  broadphase.aabbTest(ToBt(lo), ToBt(hi), gather);
+  broadphase.aabbTest(worldRays_.lo, worldRays_.hi, gather);
   BodyMeshes& kept = kept_[skip];
   kept.active = true;
-  worldRays_.Fill(rays, nullptr);
   for (btCollisionObject* object : candidates_) {
     if (object->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
       CastAgainstMesh(object, kept, rays, up, hits);
@@ -128,6 +124,7 @@ WheelGroundQuery::KeptTriangles& WheelGroundQuery::KeptFor(BodyMeshes& kept, con
     k.triangles.clear();
     k.lo = btVector3(1, 1, 1);  // an empty box: holds no rays
     k.hi = btVector3(-1, -1, -1);
+    k.hasLastRays = false;
   }
   return k;
 }
@@ -154,10 +151,20 @@ void WheelGroundQuery::CastAgainstMesh(btCollisionObject* object, BodyMeshes& ke
     const btVector3 margin(kKeptMargin, kKeptMargin, kKeptMargin);
     k.lo = lo - margin;
     k.hi = hi + margin;
+    if (k.hasLastRays) {
+      const btVector3 step = lo - k.lastRaysLo;
+      for (int axis = 0; axis < 3; ++axis) {
+        // Written so that a NaN looks ahead not at all.
+        if (!(btFabs(step[axis]) <= kMostStep)) continue;
+        (step[axis] < 0 ? k.lo : k.hi)[axis] += step[axis] * kStepsAhead;
+      }
+    }
     k.triangles.clear();
     CollectTriangles<Triangle> collect(*holder, k.triangles);
     shape->getOptimizedBvh()->reportAabbOverlappingNodex(&collect, k.lo, k.hi);
   }
+  k.lastRaysLo = lo;
+  k.hasLastRays = true;
   if (k.triangles.empty()) return;
   const btVector3 upBt = ToBt(up);
   const btMatrix3x3& basis = k.pose.getBasis();

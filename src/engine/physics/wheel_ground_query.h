@@ -40,10 +40,15 @@ class WheelGroundQuery {
   // Drops the kept triangles of bodies that have cast no ray since the last call.
   void ForgetIdleBodies();
 
-  // How far the box of kept triangles reaches beyond the rays that gathered them (m): a truck
-  // at racing speed stays inside it for a few steps, and the few more triangles it holds
-  // cost less than walking the tree again (measured against 0.25 to 5 m).
-  static constexpr btScalar kKeptMargin = 2;
+  // How far the box of kept triangles reaches beyond the rays that gathered them (m), and
+  // further along the way the rays moved since the last cast, this many steps of it ahead:
+  // a truck at racing speed stays inside for several steps, and the few more triangles it
+  // holds cost less than walking the tree again (a 2-lap race of 8 measured with margins
+  // of 1 to 3 m and 0 to 12 steps). A movement longer than kMostStep (m; a truck put back
+  // on the road) looks ahead not at all.
+  static constexpr btScalar kKeptMargin = 1;
+  static constexpr btScalar kStepsAhead = 6;
+  static constexpr btScalar kMostStep = 2;
 
  private:
   struct Triangle {
@@ -62,6 +67,8 @@ class WheelGroundQuery {
     btTransform toLocal;
     bool worldFrame = false;  // the mesh's frame is the world's
     btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // the box gathered, in the mesh's frame
+    btVector3 lastRaysLo{0, 0, 0};       // the corner of the rays' box at the last cast
+    bool hasLastRays = false;
     std::vector<Triangle> triangles;
     bool used = false;  // by the current cast
   };

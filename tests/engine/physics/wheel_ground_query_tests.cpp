@@ -87,6 +87,8 @@ TEST_F(WheelGround, KeptTrianglesGiveTheHitsOfAFreshQueryWhereverTheRaysGo) {
   } moves[] = {
       {"creeping inside the kept box", {0.01f, 0, 0.03f}, 0.1f, 60},
       {"at racing speed, out of the box every few steps", {0.3f, 0, 0.8f}, 0.5f, 60},
+      {"reversing out of a box reaching ahead", {-0.3f, -0.01f, -0.8f}, -0.5f, 30},
+      {"sliding sideways down a slope", {0.6f, -0.02f, 0.05f}, 2, 20},
       {"turning on the spot", {0, 0, 0}, 9, 40},
       {"climbing out of reach and back", {0, 0.15f, 0}, 0, 12},
       {"dropping back", {0, -0.15f, 0}, 0, 12},
