@@ -81,6 +81,18 @@ class DustmarkWorld final : public btDiscreteDynamicsWorld {
                 btCollisionConfiguration* config)
       : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), tree_(*broadphase) {}
   void updateAabbs() override { UpdateBoxes(true); }
+  // Bullet's pass for fast bodies works out where every body would go, for bodies that ask for
+  // continuous collision; no body here asks, so all the pass would do is reset hit fractions.
+  void createPredictiveContacts(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        return;
+      }
+    }
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+  }
   // After the step only bodies have moved. Once a step (the pass inside it) is enough to keep
   // the static boxes among the moving things.
   void UpdateMovedBoxes() { UpdateBoxes(false); }
