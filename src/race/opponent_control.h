@@ -71,8 +71,9 @@ class OpponentControl : public Component {
   float aproachingAngle = 0, spinningAngle = 0, cautionRequired = 0, throttleSensitvity = 0, throttle = 0;
   float targetAngle = 0, stuckTimer = 0, reverseTimer = 0, topSpeed = 0, currentSpeed = 0, overtakeCounter = 0;
   // Nothing reads whether the flank rays met something that is not a racer, so they are cast
-  // only when they may meet one: there are no "something left/right" flags.
-  bool overtakeNow = false, reverse = false, somethingFront = false;
+  // only when they may meet one: there are no "something left/right" flags. Whether something
+  // is in front is asked of SomethingInFront.
+  bool overtakeNow = false, reverse = false;
   bool brakezone = false;
   // A racer within 5 m dead ahead (the centre ray) at the last sweep: the wanted speed is
   // halved until the next. Halving it in the sweep alone did nothing, as each step works the
@@ -84,6 +85,11 @@ class OpponentControl : public Component {
   // Seconds without getting on along the route; a truck spinning round and round is as
   // stuck as one against a wall, though its speed never drops.
   float noProgressTimer = 0;
+
+  // Whether the forward rays of the last sweep met something. A sweep casts them only when
+  // something may ask before the next sweep (the stuck handling, a nitro trigger within reach),
+  // and the centre one also when a racer may be in its way; asked all the same, they are cast then.
+  bool SomethingInFront();
 
   void SetDifficulty(AiDifficulty d);
   void RandomizeAIBehaviour();
@@ -124,10 +130,16 @@ class OpponentControl : public Component {
  private:
   void StartOvertake(GameObject* racer);
   // The first hit of a ray that is not this vehicle; false when it meets nothing else.
-  bool CastSensor(RayNeighbourhood& near, const Vector3& origin, const Vector3& direction, float length,
+  // NEAR: the sweep's neighbourhood, or null for lone rays.
+  bool CastSensor(RayNeighbourhood* near, const Vector3& origin, const Vector3& direction, float length,
                   RaycastHit& hit) const;
+  // Whether the forward rays beside the centre one, from ORIGIN, meet something.
+  bool OuterRaysMeet(RayNeighbourhood* near, const Vector3& origin) const;
   // The racer whose collider HIT found, or null when it is none (or see-through).
   GameObject* CountingRacer(const RaycastHit& hit) const;
+  // Before the first sweep nothing is in front.
+  bool somethingFront_ = false;
+  bool frontKnown_ = true;  // somethingFront_ is the last sweep's (or was asked since)
   float bestProgress_ = -1e9f;          // furthest along the route so far (m)
   std::int64_t lastNitroTrigger_ = 0;  // the trigger last drawn for, and when: a truck's
   float lastNitroTime_ = -100;         // two colliders enter it one after the other

@@ -31,6 +31,11 @@ constexpr float kCloseAhead = 5.0f;     // m: a racer this close ahead halves th
 constexpr float kProgressStep = 5.0f;   // m along the route that count as getting on
 constexpr float kNoPassCaution = 0.75f;  // caution (of the sharpest bends') from which no pass starts
 constexpr float kSameTriggerGap = 1.0f;  // s: a second collider entering the same trigger is the same pass
+// Longest game time from one sweep to the next (s): their 0.1 s and the longest frame, rounded up.
+constexpr float kUntilNextSweep = 0.5f;
+// Metres from a truck's origin within which all its colliders lie, with room: the longest
+// truck is under 6 m.
+constexpr float kTruckReach = 5.0f;
 
 // Where RACER lies seen from SELF: degrees off the heading, positive to the right.
 float AngleTo(const Transform* self, const Vector3& at) {
@@ -39,13 +44,16 @@ float AngleTo(const Transform* self, const Vector3& at) {
 }
 }  // namespace
 
-bool OpponentControl::CastSensor(RayNeighbourhood& near, const Vector3& origin, const Vector3& direction, float length,
+bool OpponentControl::CastSensor(RayNeighbourhood* near, const Vector3& origin, const Vector3& direction, float length,
                                  RaycastHit& hit) const {
   const Rigidbody* own = car_controller && car_controller->rigid ? car_controller->rigid.Get() : nullptr;
   // The rays start inside our own body; should the backend report it, look on past it.
   float skipped = 0;
   for (int pass = 0; pass < 3 && skipped < length; ++pass) {
-    if (!near.Raycast(origin + direction * skipped, direction, hit, length - skipped)) return false;
+    const Vector3 from = origin + direction * skipped;
+    if (!(near ? near->Raycast(from, direction, hit, length - skipped) : Physics::Raycast(from, direction, hit, length - skipped))) {
+      return false;
+    }
     const bool self = (own && hit.rigidbody == own) || (hit.gameObject && hit.gameObject->transform()->root() == transform()->root());
     if (!self) {
       hit.distance += skipped;
@@ -54,6 +62,26 @@ bool OpponentControl::CastSensor(RayNeighbourhood& near, const Vector3& origin, 
     skipped += hit.distance + 0.01f;
   }
   return false;
+}
+
+bool OpponentControl::OuterRaysMeet(RayNeighbourhood* near, const Vector3& origin) const {
+  const Vector3 forward = transform()->forward();
+  const Vector3 outer = transform()->right() * forwardLateralDistance;
+  RaycastHit hit;
+  for (const Vector3& start : {origin + outer, origin - outer}) {
+    if (CastSensor(near, start, forward, forwardDistance, hit)) return true;
+  }
+  return false;
+}
+
+bool OpponentControl::SomethingInFront() {
+  if (!frontKnown_) {
+    const Vector3 origin = transform()->position() + Vector3(0, sensorHeight, 0);
+    RaycastHit centre;
+    somethingFront_ = CastSensor(nullptr, origin, transform()->forward(), forwardDistance, centre) || OuterRaysMeet(nullptr, origin);
+    frontKnown_ = true;
+  }
+  return somethingFront_;
 }
 
 GameObject* OpponentControl::CountingRacer(const RaycastHit& hit) const {
@@ -68,13 +96,11 @@ void OpponentControl::Sensors() {
   // A switched-off driver (the player's truck in the player's hands) looks at nothing.
   if (!isActiveAndEnabled()) return;
   avoidanceSteer = 0;
-  somethingFront = false;
   racerCloseAhead = false;
   Transform* self = transform();
   const Vector3 origin = self->position() + Vector3(0, sensorHeight, 0);
   const Vector3 forward = self->forward();
-  const Vector3 right = self->right();
-  const Vector3 outer = right * forwardLateralDistance;
+  const Vector3 outer = self->right() * forwardLateralDistance;
   // Diagonal rays, then side rays; a later ray's push replaces an earlier one's.
   const struct {
     float side, length;
@@ -83,8 +109,14 @@ void OpponentControl::Sensors() {
                 {-1, angleDistance, Quat::AngleAxis(-30, self->up()) * forward},
                 {1, sidewayDistance, Quat::AngleAxis(90, self->up()) * forward},
                 {-1, sidewayDistance, Quat::AngleAxis(-90, self->up()) * forward}};
-  // Every ray of the sweep lies in this box: the broadphase is walked once for all of them.
-  Vector3 lo = origin, hi = origin;
+  // Where the truck can be by the next sweep: a nitro trigger it may meet there asks what is
+  // in front.
+  const Rigidbody* body = car_controller && car_controller->rigid ? car_controller->rigid.Get() : nullptr;
+  const Vector3 ahead = self->position() + (body ? body->velocity() : Vector3(0)) * kUntilNextSweep;
+  const Vector3 reachLo = glm::min(self->position(), ahead) - Vector3(kTruckReach);
+  const Vector3 reachHi = glm::max(self->position(), ahead) + Vector3(kTruckReach);
+  // Every ray of the sweep, and that reach, lie in this box: the broadphase is walked once.
+  Vector3 lo = reachLo, hi = reachHi;
   const auto reach = [&](const Vector3& p) {
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
@@ -100,26 +132,32 @@ void OpponentControl::Sensors() {
     Transform* root = t->root();
     return root != ownRoot && root->gameObject()->GetComponent<Statistics>() != nullptr;
   });
-  RaycastHit hit;
 
-  if (CastSensor(near, origin, forward, forwardDistance, hit)) {
-    somethingFront = true;
-    if (GameObject* racer = CountingRacer(hit)) {
+  // The centre ray tells whether there is a racer ahead to pass; it and the outer rays tell
+  // whether something is in front, which only the stuck handling and a nitro trigger ask.
+  // Rays whose answer nothing can ask before the next sweep wait until asked.
+  const bool asked = stuckTimer >= kReverseAfter - kUntilNextSweep ||
+                     near.AnyTouching(reachLo, reachHi, [](Transform* t) { return t->gameObject()->CompareTag("NitroTrigger"); });
+  somethingFront_ = false;
+  frontKnown_ = false;
+  RaycastHit centre;
+  if ((asked || near.MayHitMarked(origin, forward, forwardDistance)) && CastSensor(&near, origin, forward, forwardDistance, centre)) {
+    somethingFront_ = frontKnown_ = true;
+    if (GameObject* racer = CountingRacer(centre)) {
       StartOvertake(racer);
-      if (hit.distance < kCloseAhead) racerCloseAhead = true;
+      if (centre.distance < kCloseAhead) racerCloseAhead = true;
     }
+  } else if (asked) {
+    // The outer rays only see: slowing for a racer they caught made a truck that was drawing
+    // alongside to pass drop back behind it again.
+    somethingFront_ = OuterRaysMeet(&near, origin);
+    frontKnown_ = true;
   }
-  // The outer rays only see: slowing for a racer they caught made a truck that was drawing
-  // alongside to pass drop back behind it again. Once something is in front they can tell
-  // nothing new.
-  for (const Vector3& start : {origin + outer, origin - outer}) {
-    if (somethingFront) break;
-    if (CastSensor(near, start, forward, forwardDistance, hit)) somethingFront = true;
-  }
+  RaycastHit hit;
   for (const auto& flank : flanks) {
     // Only a racer met pushes the truck aside: a ray that can meet none is not cast.
     if (!near.MayHitMarked(origin, flank.direction, flank.length)) continue;
-    if (CastSensor(near, origin, flank.direction, flank.length, hit) && CountingRacer(hit)) {
+    if (CastSensor(&near, origin, flank.direction, flank.length, hit) && CountingRacer(hit)) {
       avoidanceSteer = -flank.side * 0.5f * avoidanceSensitivity;
     }
   }
@@ -193,7 +231,7 @@ void OpponentControl::CheckIfStuck() {
     return;
   }
   stuckTimer += Time::deltaTime();
-  if (stuckTimer >= kReverseAfter && !reverse && somethingFront) StartRoutine(Reverse());
+  if (stuckTimer >= kReverseAfter && !reverse && SomethingInFront()) StartRoutine(Reverse());
   if (stuckTimer >= respawnTime) RespawnRacer();
 }
 
@@ -222,7 +260,7 @@ Routine OpponentControl::UseNitro(float seconds) {
   if (!isActiveAndEnabled() || (stats && stats->knockedOut)) co_return;
   Car_Controller* car = car_controller.Get();
   if (!car || car->usingNitro || brakezone) co_return;
-  car->usingNitro = !somethingFront;
+  car->usingNitro = !SomethingInFront();
   co_await Seconds(seconds);
   if (car_controller) car_controller->usingNitro = false;
 }

@@ -153,7 +153,7 @@ TEST_F(DriverTest, ARacerWithinFiveMetresAheadHalvesTheWantedSpeed) {
     driver->Sensors();
     driver->NavigateAI();
     EXPECT_NEAR(driver->requiredSpeed, k.halved ? 40.0f : 80.0f, 0.5f) << k.gap << " m ahead, " << k.side << " m right";
-    EXPECT_TRUE(driver->somethingFront);
+    EXPECT_TRUE(driver->SomethingInFront());
   }
 }
 
@@ -348,6 +348,43 @@ TEST_P(DriverNitro, NitroFiresAtTheTriggerWithItsProbabilityForFiveSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Probabilities, DriverNitro,
                          ::testing::Values(NitroCase{0, 0, 0}, NitroCase{0.5f, 160, 240}, NitroCase{1, 400, 400}));
+
+// Nitro waits while something is in front, whether the last sweep looked ahead (a nitro
+// trigger within reach) or the look is made when the trigger asks (none near at the sweep).
+TEST_F(DriverTest, NitroWaitsWhileSomethingIsInFront) {
+  struct Case {
+    const char* name;
+    bool wall;      // 10 m ahead
+    float gateAt;   // m ahead of the truck, of the gate it is handed
+    bool nitro;
+  };
+  const Case cases[] = {
+      {"clear road, gate far off", false, 400, true},
+      {"wall ahead, gate far off", true, 400, false},
+      {"clear road, gate at the truck", false, 0, true},
+      {"wall ahead, gate at the truck", true, 0, false},
+  };
+  float x = -100;
+  for (const Case& k : cases) {
+    x += 40;
+    OpponentControl* driver = Spawn({x, 1, 0}, false);
+    driver->sensorHeight = 0.8f;
+    if (k.wall) TestWorld::CreateWall({x, 1.5f, 10}, {6, 3, 1});
+    GameObject* gate = GameObject::Create("NitroTrigger");
+    gate->SetTag("NitroTrigger");
+    gate->transform()->SetPosition({x, 1, k.gateAt});
+    gate->AddComponent<BoxCollider>(Vector3(6, 2, 2))->SetIsTrigger(true);
+    Seconds(1.2f);  // past the first sweep
+    driver->nitroProbability = 1;
+    driver->car_controller->usingNitro = false;
+    driver->OnTriggerEnter(gate->GetComponent<Collider>());
+    EXPECT_EQ(driver->car_controller->usingNitro, k.nitro) << k.name;
+    EXPECT_EQ(driver->SomethingInFront(), k.wall) << k.name;
+    Destroy(driver->gameObject());
+    Destroy(gate);
+    Ticks(1);
+  }
+}
 
 // The director hands its difficulty to every opponent; Custom leaves each at its own.
 struct HandOver {

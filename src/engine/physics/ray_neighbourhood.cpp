@@ -37,6 +37,13 @@ const ObjectTag* TagOf(const btDbvtNode* leaf) {
   return object ? static_cast<const ObjectTag*>(object->getUserPointer()) : nullptr;
 }
 
+// The transform a hit on the object reports: its body's, or its own without a body.
+Transform* TransformOf(const ObjectTag* tag) {
+  if (!tag) return nullptr;
+  if (tag->kind == ObjectTag::Kind::Body) return tag->body && tag->body->owner ? tag->body->owner->transform() : nullptr;
+  return tag->collider && tag->collider->owner ? tag->collider->owner->transform() : nullptr;
+}
+
 // The lone ray's walk enters a leaf when the ray crosses the leaf's box, reckoned as here; the
 // boxes above a leaf hold it, so a leaf crossed is never one the walk would not reach.
 bool Crosses(const ClosestRay& ray, const btDbvtNode* leaf) {
@@ -99,12 +106,7 @@ void RayNeighbourhood::Mark(const std::function<bool(Transform*)>& pick) {
   for (size_t k = 0; k < leaves_.size(); ++k) {
     const ObjectTag* tag = TagOf(leaves_[k]);
     if (!ClosestRay::Tests(tag, ~0u)) continue;
-    Transform* t = nullptr;
-    if (tag->kind == ObjectTag::Kind::Body && tag->body && tag->body->owner) {
-      t = tag->body->owner->transform();
-    } else if (tag->collider && tag->collider->owner) {
-      t = tag->collider->owner->transform();
-    }
+    Transform* t = TransformOf(tag);
     marked_[k] = t && pick(t);
   }
 }
@@ -118,6 +120,18 @@ bool RayNeighbourhood::MayHitMarked(const Vector3& origin, const Vector3& direct
   const ClosestRay ray(from, to, static_cast<unsigned>(layerMask));
   for (size_t k = 0; k < leaves_.size() && k < marked_.size(); ++k) {
     if (marked_[k] && ClosestRay::Tests(TagOf(leaves_[k]), ray.mask) && Crosses(ray, leaves_[k])) return true;
+  }
+  return false;
+}
+
+bool RayNeighbourhood::AnyTouching(const Vector3& lo, const Vector3& hi,
+                                   const std::function<bool(Transform*)>& pick) const {
+  if (!walked_ || !Finite(lo) || !Finite(hi) || !Within(ToBt(lo), lo_, hi_) || !Within(ToBt(hi), lo_, hi_)) return true;
+  const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
+  for (const btDbvtNode* leaf : leaves_) {
+    if (!Intersect(leaf->volume, box)) continue;
+    Transform* t = TransformOf(TagOf(leaf));
+    if (t && pick(t)) return true;
   }
   return false;
 }

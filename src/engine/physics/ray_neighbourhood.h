@@ -37,6 +37,10 @@ class RayNeighbourhood {
   // it could hit: no cast of it can then hit a marked thing. True otherwise.
   bool MayHitMarked(const Vector3& origin, const Vector3& direction, float maxDistance,
                     int layerMask = Physics::kDefaultRaycastLayers) const;
+  // Whether the broadphase box of anything the walk found, triggers included, that PICK
+  // chooses (given its body's transform, or its own) touches LO-HI. True when LO-HI is not
+  // within the box walked.
+  bool AnyTouching(const Vector3& lo, const Vector3& hi, const std::function<bool(Transform*)>& pick) const;
 
  private:
   // Whether the ray lies in the box, and its segment when it does.

@@ -170,5 +170,26 @@ TEST_F(RayNeighbourhoodTest, ARayThatMayHitNothingMarkedHitsNothingMarked) {
   EXPECT_FALSE(near.MayHitMarked({0, 0.5f, 0}, {0, 0, 1}, 0.5f)) << "nothing marked";
 }
 
+// What touches a box, triggers included, as the walk found it; a box beyond the walk is
+// always answered yes.
+TEST_F(RayNeighbourhoodTest, AnyTouchingFindsTriggersAndSolidsByTheirBoxes) {
+  Ticks(1);
+  const auto named = [](const char* name) { return [name](Transform* t) { return t->gameObject()->name() == name; }; };
+  RayNeighbourhood near(Vector3(-10, -1, -10), Vector3(10, 5, 10));
+  const struct Case {
+    const char* name;
+    Vector3 lo, hi;
+    const char* pick;
+    bool touching;
+  } cases[] = {
+      {"the gate, a trigger, in the box", {-1, 0, 5.5f}, {1, 2, 6.5f}, "Gate", true},
+      {"the gate, the box beside it", {3, 0, 5.5f}, {4, 2, 6.5f}, "Gate", false},
+      {"the ball, a solid", {-3.5f, 0.5f, 2.5f}, {-2.5f, 1.5f, 3.5f}, "Ball", true},
+      {"a box where nothing picked is", {-1, 0, 5.5f}, {1, 2, 6.5f}, "Ball", false},
+      {"a box past the walk", {8, 0, 8}, {12, 2, 12}, "Ball", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(near.AnyTouching(c.lo, c.hi, named(c.pick)), c.touching) << c.name;
+}
+
 }  // namespace
 }  // namespace dm::test
