@@ -36,9 +36,10 @@ void ProgressTracker::Update() {
   const Vector3 position = transform()->position();
   if (dt > 0) speed = Maths::Lerp(speed, Vec3::Magnitude(position - lastPosition) / dt, dt);
 
-  const RoutePoint aim = circuit->GetRoutePoint(progressDistance + lookAheadForTargetOffset + lookAheadForTargetFactor * speed);
+  // The look-ahead point takes its place from one distance and its heading from another.
+  const Vector3 aim = circuit->GetRoutePosition(progressDistance + lookAheadForTargetOffset + lookAheadForTargetFactor * speed);
   const RoutePoint heading = circuit->GetRoutePoint(progressDistance + lookAheadForSpeedOffset + lookAheadForSpeedFactor * speed);
-  target->transform()->SetPositionAndRotation(aim.position, Quat::LookRotation(heading.direction));
+  target->transform()->SetPositionAndRotation(aim, Quat::LookRotation(heading.direction));
 
   progressPoint = circuit->GetRoutePoint(progressDistance);
   const Vector3 d = progressPoint.position - position;
