@@ -48,6 +48,7 @@ void Engine::Shutdown() {
     for (auto& owned : e->owned_) {
       if (owned.get() == last) {
         std::unique_ptr<EngineSystem> dying = std::move(owned);
+        if (dying.get() == e->clock_) e->clock_ = nullptr;  // a later ask makes a new one
         dying.reset();
         break;
       }
@@ -57,13 +58,10 @@ void Engine::Shutdown() {
   delete e;
 }
 
-Engine& Engine::Get() {
-  if (!current_) {
-    static const char* kMessage = "The engine was used before Engine::Init: start one with Engine::Init first.";
-    Log::Error(kMessage);
-    throw std::logic_error(kMessage);
-  }
-  return *current_;
+void Engine::NoEngine() {
+  static const char* kMessage = "The engine was used before Engine::Init: start one with Engine::Init first.";
+  Log::Error(kMessage);
+  throw std::logic_error(kMessage);
 }
 
 bool Engine::Running() { return current_ != nullptr; }
@@ -77,6 +75,7 @@ void Engine::Adopt(std::size_t slot, std::unique_ptr<EngineSystem> system) {
   // for its kind finds the replacement, not itself.
   std::unique_ptr<EngineSystem> previous = std::exchange(owned_[slot], std::move(system));
   if (owned_[slot]) systems_.push_back(owned_[slot].get());
+  if (slot == detail::SystemSlot<GameClock>()) clock_ = static_cast<GameClock*>(owned_[slot].get());
   previous.reset();
 }
 

@@ -22,6 +22,9 @@
 
 namespace dm {
 
+class GameClock;
+struct Time;
+
 struct EngineConfig {
   bool headless = true;
   double frameTime = 1.0 / 60.0;  // seconds per frame when the clock is fixed (headless, tests)
@@ -50,7 +53,10 @@ class Engine {
   static void Shutdown();
   // The running engine. With none running this is a programming error: it logs what to do
   // and throws std::logic_error (it never starts an engine of its own).
-  static Engine& Get();
+  static Engine& Get() {
+    if (!current_) [[unlikely]] NoEngine();
+    return *current_;
+  }
   static bool Running();
 
   // ---- systems ----
@@ -159,7 +165,10 @@ class Engine {
     double due;
   };
 
+  friend struct Time;
+
   Engine() = default;
+  [[noreturn]] static void NoEngine();
   void Adopt(std::size_t slot, std::unique_ptr<EngineSystem> system);
   // By index: a system may register another while being called.
   template <class F>
@@ -191,6 +200,8 @@ class Engine {
   static inline Engine* current_ = nullptr;
   std::vector<std::unique_ptr<EngineSystem>> owned_;  // by system slot
   std::vector<EngineSystem*> systems_;                // frame order: the order they were made
+  // The clock's slot, at hand: every Time:: read asks for it, many times a step.
+  GameClock* clock_ = nullptr;
   ComponentList updates_{{}, 0, kUpdates}, fixedUpdates_{{}, 0, kFixedUpdates}, lateUpdates_{{}, 0, kLateUpdates};
   ComponentList startQueue_{{}, 0, kStarts};
   std::vector<PendingInvoke> invokes_;

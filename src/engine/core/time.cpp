@@ -5,7 +5,10 @@
 
 namespace dm {
 
-GameClock& Time::Clock() { return Engine::Get().System<GameClock>(); }
+GameClock& Time::Clock() {
+  Engine& e = Engine::Get();
+  return e.clock_ ? *e.clock_ : e.System<GameClock>();
+}
 
 void Time::Release() {
   GameClock* c = Engine::Current<GameClock>();

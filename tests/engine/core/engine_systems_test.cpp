@@ -2,6 +2,7 @@
 // and nothing of it reachable before Engine::Init.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -102,6 +103,27 @@ TEST_F(EngineSystemsTest, TheClockBelongsToTheEngineAndANewEngineStartsAFreshOne
   EXPECT_EQ(Time::EffectiveScale(), 1.0f) << "the old engine's hold is gone with it";
   Frames(2);
   EXPECT_GT(Time::time(), 0.0f);
+}
+
+// Time:: keeps the clock at hand: it must follow the clock when the clock is replaced or
+// destroyed, never read one that is gone.
+TEST_F(EngineSystemsTest, TimeFollowsTheClockWhenItIsReplacedOrDestroyed) {
+  Frames(3);
+  EXPECT_EQ(Time::frameCount(), 3);
+  auto replacement = std::make_unique<GameClock>();
+  replacement->frameCount = 40;
+  GameClock* installed = replacement.get();
+  Engine::Get().InstallSystem<GameClock>(std::move(replacement));
+  EXPECT_EQ(&Time::Clock(), installed);
+  EXPECT_EQ(Time::frameCount(), 40);
+  Frames(1);
+  EXPECT_EQ(Time::frameCount(), 41) << "the frame advances the clock Time reads";
+  Engine::Get().DestroySystem<GameClock>();
+  EXPECT_EQ(Engine::Current<GameClock>(), nullptr);
+  EXPECT_EQ(Time::frameCount(), 0) << "a fresh clock is made on the next ask";
+  EXPECT_EQ(&Time::Clock(), Engine::Current<GameClock>());
+  Frames(2);
+  EXPECT_EQ(Time::frameCount(), 2);
 }
 
 // The run reads its settings before the engine starts and hands them over at Init; they
