@@ -47,6 +47,10 @@ class Camera : public Component {
   Rect rect{0, 0, 1, 1};
   // Null: the window. Otherwise a Texture::CreateRenderTarget picture.
   TexturePtr targetTexture;
+  // A camera that draws into a picture from a place it keeps (the minimap) draws the opaque
+  // meshes that have not changed for a while once into a picture of their own, and each
+  // frame starts from it: only what moves is drawn again. Off: everything, every frame.
+  bool keepStillDraws = true;
 
   // The first enabled camera tagged "MainCamera", else the first enabled camera that draws
   // to the window; null when there is none.

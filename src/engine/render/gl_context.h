@@ -26,6 +26,15 @@ struct GlContext {
     glDrawElements(GL_TRIANGLES, count, indexType, reinterpret_cast<void*>(static_cast<std::uintptr_t>(firstIndex) * size));
     ++drawCalls;
   }
+  // Blocks until every draw sent so far has been drawn. The software renderer holds what
+  // was sent until then, so a big one-off picture is drawn a part at a time with this in
+  // between. A driver that never answers is given up on after five seconds.
+  static void WaitForDrawsSent() {
+    if (GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
+      glClientWaitSync(done, GL_SYNC_FLUSH_COMMANDS_BIT, 5'000'000'000);
+      glDeleteSync(done);
+    }
+  }
   // Binds the window (TARGET null) or a render target's framebuffer.
   bool BindTarget(const Texture* target) {
     if (!target) {

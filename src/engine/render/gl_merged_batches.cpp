@@ -23,7 +23,8 @@ bool GlMergedBatches::Part::operator==(const Part& o) const {
 }
 
 size_t GlMergedBatches::KeyHash::operator()(const Key& k) const {
-  return std::hash<const void*>()(k.camera) * 31 + std::hash<const void*>()(k.material);
+  return (std::hash<const void*>()(k.camera) * 31 + std::hash<const void*>()(k.material)) * 31 +
+         static_cast<size_t>(k.list);
 }
 
 const GlMergedBatches::WorldCopy& GlMergedBatches::Copy(const MeshDraw& d, long long frame) {
@@ -53,11 +54,11 @@ const GlMergedBatches::WorldCopy& GlMergedBatches::Copy(const MeshDraw& d, long 
   return c;
 }
 
-void GlMergedBatches::Rebuild(Batch& b, const CameraPlan& cam, const DrawRun& run, long long frame) {
+void GlMergedBatches::Rebuild(Batch& b, const std::vector<MeshDraw>& draws, const DrawRun& run, long long frame) {
   vertices_.clear();
   indices_.clear();
   for (int i = run.first; i < run.first + run.count; ++i) {
-    const MeshDraw& d = cam.opaque[i];
+    const MeshDraw& d = draws[i];
     const WorldCopy& c = Copy(d, frame);
     if (!c.valid) continue;
     const auto base = static_cast<std::uint32_t>(vertices_.size());
@@ -71,18 +72,19 @@ void GlMergedBatches::Rebuild(Batch& b, const CameraPlan& cam, const DrawRun& ru
   }
 }
 
-GLsizei GlMergedBatches::Bind(const CameraPlan& cam, const DrawRun& run, long long frame) {
+GLsizei GlMergedBatches::Bind(const Camera* camera, int list, const std::vector<MeshDraw>& draws, const DrawRun& run,
+                              long long frame) {
   parts_.clear();
   for (int i = run.first; i < run.first + run.count; ++i) {
-    const MeshDraw& d = cam.opaque[i];
+    const MeshDraw& d = draws[i];
     parts_.push_back({d.renderer, d.mesh->id(), d.mesh->version(), d.subMesh, d.model});
   }
-  Batch& b = batches_[{cam.camera, cam.opaque[run.first].material}];
+  Batch& b = batches_[{camera, list, draws[run.first].material}];
   b.lastUsed = frame;
   if (b.parts != parts_) {
     // A steady batch does not touch its copies, so they may be swept; a rebuild redoes them.
     b.parts.swap(parts_);
-    Rebuild(b, cam, run, frame);
+    Rebuild(b, draws, run, frame);
   }
   if (b.indexCount == 0) return 0;
   b.buffers->Bind();

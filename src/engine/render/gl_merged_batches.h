@@ -16,8 +16,12 @@ namespace dm::detail {
 
 class GlMergedBatches {
  public:
-  // Binds the VAO of RUN's merged geometry and returns its index count (0: nothing to draw).
-  GLsizei Bind(const CameraPlan& cam, const DrawRun& run, long long frame);
+  // Binds the VAO of the merged geometry of RUN (within DRAWS, one of CAMERA's lists of
+  // opaque draws) and returns its index count (0: nothing to draw). Each LIST a camera
+  // draws (all its opaque draws, or those kept in its still picture and the rest) keeps
+  // batches of its own.
+  GLsizei Bind(const Camera* camera, int list, const std::vector<MeshDraw>& draws, const DrawRun& run,
+               long long frame);
   // Frees batches and copies not used for a while.
   void Sweep(long long frame);
 
@@ -48,15 +52,16 @@ class GlMergedBatches {
   };
   struct Key {
     const Camera* camera;
+    int list;
     const Material* material;
-    bool operator==(const Key& o) const { return camera == o.camera && material == o.material; }
+    bool operator==(const Key& o) const = default;
   };
   struct KeyHash {
     size_t operator()(const Key& k) const;
   };
 
   const WorldCopy& Copy(const MeshDraw& d, long long frame);
-  void Rebuild(Batch& b, const CameraPlan& cam, const DrawRun& run, long long frame);
+  void Rebuild(Batch& b, const std::vector<MeshDraw>& draws, const DrawRun& run, long long frame);
 
   std::unordered_map<Key, Batch, KeyHash> batches_;
   std::unordered_map<const MeshRenderer*, WorldCopy> copies_;

@@ -42,7 +42,10 @@ GlScenePass::GlScenePass() : stream_(SetupMeshAttributes) {
 }
 
 bool GlScenePass::Init(GlslDialect dialect, std::string* error) {
-  if (!mesh_.Build(MeshShader(), dialect, error) || !sky_.Build(SkyShader(), dialect, error)) return false;
+  if (!mesh_.Build(MeshShader(), dialect, error) || !sky_.Build(SkyShader(), dialect, error) ||
+      !stills_.Init(dialect, error)) {
+    return false;
+  }
   mu_.viewProjection = mesh_.Location("uViewProjection");
   mu_.cameraPosition = mesh_.Location("uCameraPosition");
   mu_.lightDirection = mesh_.Location("uLightDirection");
@@ -78,6 +81,18 @@ void GlScenePass::Draw(GlContext& gl, const CameraPlan& cam, const Rect& viewpor
   glViewport(vx, vy, vw, vh);
   glScissor(vx, vy, vw, vh);
   glEnable(GL_SCISSOR_TEST);
+  const SceneUniforms uniforms = UniformsFor(cam);
+  // The kept picture of the still draws is brought up to date before the target's own
+  // clear, so the target's draws stay together.
+  bool fromStill = stills_.Split(cam, viewport, uniforms, gl.frame, still_, moving_);
+  if (fromStill) {
+    MakeOpaqueRuns(still_, stillRuns_);
+    fromStill = stills_.Update(gl, cam, still_, [&] {
+      BeginCamera(gl, uniforms);
+      // Drawn once, so it may wait: a part at a time, the whole still view is never held.
+      DrawOpaque(gl, cam, kStillDraws, still_, stillRuns_, kStillTrianglesAtOnce);
+    });
+  }
   GLbitfield clear = 0;
   if (cam.clearColor) {
     glClearColor(cam.clearTo.r, cam.clearTo.g, cam.clearTo.b, 1);
@@ -88,13 +103,14 @@ void GlScenePass::Draw(GlContext& gl, const CameraPlan& cam, const Rect& viewpor
     gl.state.Depth(true, true);  // depth writes must be on for the depth clear to happen
     glClear(clear);
   }
-  BeginCamera(gl, cam);
-  for (const DrawRun& run : cam.opaqueRuns) {
-    if (run.merged) {
-      DrawMerged(gl, cam, run);
-    } else {
-      for (int i = run.first; i < run.first + run.count; ++i) DrawMesh(gl, cam.opaque[i]);
-    }
+  if (fromStill) {
+    stills_.Restore(gl, cam);
+    MakeOpaqueRuns(moving_, movingRuns_);
+    BeginCamera(gl, uniforms);
+    DrawOpaque(gl, cam, kMovingDraws, moving_, movingRuns_);
+  } else {
+    BeginCamera(gl, uniforms);
+    DrawOpaque(gl, cam, kAllDraws, cam.opaque, cam.opaqueRuns);
   }
   // After the opaque meshes, so its shader runs only where they left the far plane showing.
   if (cam.sky) DrawSky(gl, cam);
@@ -132,27 +148,58 @@ void GlScenePass::DrawSky(GlContext& gl, const CameraPlan& cam) {
   gl.DrawFullScreenTriangle();
 }
 
-void GlScenePass::BeginCamera(GlContext& gl, const CameraPlan& cam) {
-  gl.state.Program(mesh_.id());
-  mesh_.Set(mu_.viewProjection, cam.viewProjection);
-  mesh_.Set(mu_.cameraPosition, cam.position);
-  const Light* sun = Light::sun();
-  if (sun) {
+SceneUniforms GlScenePass::UniformsFor(const CameraPlan& cam) {
+  SceneUniforms u;
+  u.viewProjection = cam.viewProjection;
+  u.cameraPosition = cam.position;
+  if (const Light* sun = Light::sun()) {
     const Color& c = sun->color;
     const float k = std::clamp(sun->intensity, 0.0f, 8.0f);
-    mesh_.Set(mu_.lightDirection, -Vec3::Normalized(sun->direction()));
-    mesh_.Set(mu_.lightColor, Vector3(c.r, c.g, c.b) * k);
+    u.lightDirection = -Vec3::Normalized(sun->direction());
+    u.lightColor = Vector3(c.r, c.g, c.b) * k;
   } else {
-    mesh_.Set(mu_.lightDirection, Vec3::up);
-    mesh_.Set(mu_.lightColor, Vec3::zero);
+    u.lightDirection = Vec3::up;
+    u.lightColor = Vec3::zero;
   }
-  mesh_.SetRgb(mu_.ambient, RenderSettings::Current().ambientLight);
-  mesh_.SetRgb(mu_.fogColor, RenderSettings::Current().fogColor);
-  mesh_.Set(mu_.fogParams, Vector4(RenderSettings::Current().fogStartDistance, RenderSettings::Current().fogEndDistance,
-                                  RenderSettings::Current().fogDensity, 0));
+  const RenderSettings& rs = RenderSettings::Current();
+  u.ambient = rs.ambientLight;
+  u.fogColor = rs.fogColor;
+  u.fogParams = Vector4(rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity, 0);
+  u.fog = rs.fog;
+  u.fogMode = rs.fogMode;
+  return u;
+}
+
+void GlScenePass::BeginCamera(GlContext& gl, const SceneUniforms& u) {
+  gl.state.Program(mesh_.id());
+  mesh_.Set(mu_.viewProjection, u.viewProjection);
+  mesh_.Set(mu_.cameraPosition, u.cameraPosition);
+  mesh_.Set(mu_.lightDirection, u.lightDirection);
+  mesh_.Set(mu_.lightColor, u.lightColor);
+  mesh_.SetRgb(mu_.ambient, u.ambient);
+  mesh_.SetRgb(mu_.fogColor, u.fogColor);
+  mesh_.Set(mu_.fogParams, u.fogParams);
   mesh_.Set(mu_.texture, 0);
   material_ = nullptr;
   identityModel_ = false;
+}
+
+void GlScenePass::DrawOpaque(GlContext& gl, const CameraPlan& cam, DrawList list, const std::vector<MeshDraw>& draws,
+                             const std::vector<DrawRun>& runs, int waitEvery) {
+  int sent = 0;
+  for (const DrawRun& run : runs) {
+    if (run.merged) {
+      DrawMerged(gl, cam, list, draws, run);
+    } else {
+      for (int i = run.first; i < run.first + run.count; ++i) DrawMesh(gl, draws[i]);
+    }
+    if (waitEvery <= 0) continue;
+    for (int i = run.first; i < run.first + run.count; ++i) sent += draws[i].mesh->indexCount(draws[i].subMesh) / 3;
+    if (sent >= waitEvery) {
+      gl.WaitForDrawsSent();
+      sent = 0;
+    }
+  }
 }
 
 void GlScenePass::UseMaterial(GlContext& gl, const Material& m, bool forceNoCull) {
@@ -217,11 +264,12 @@ void GlScenePass::DrawStream(GlContext& gl) {
   gl.DrawElements(static_cast<GLsizei>(indices_.size()));
 }
 
-void GlScenePass::DrawMerged(GlContext& gl, const CameraPlan& cam, const DrawRun& run) {
+void GlScenePass::DrawMerged(GlContext& gl, const CameraPlan& cam, DrawList list, const std::vector<MeshDraw>& draws,
+                             const DrawRun& run) {
   // Small meshes sharing a material are one draw of a batch kept in world space.
-  UseMaterial(gl, *cam.opaque[run.first].material);
+  UseMaterial(gl, *draws[run.first].material);
   SetIdentityModel();
-  if (const GLsizei count = batches_.Bind(cam, run, gl.frame); count > 0) gl.DrawElements(count);
+  if (const GLsizei count = batches_.Bind(cam.camera, list, draws, run, gl.frame); count > 0) gl.DrawElements(count);
 }
 
 void GlScenePass::DrawSkidMarks(GlContext& gl, SkidMarks& marks) {

@@ -9,6 +9,7 @@
 #include "engine/render/gl_context.h"
 #include "engine/render/gl_merged_batches.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/gl_still_layers.h"
 #include "engine/render/render_plan.h"
 #include "engine/render/text_rasterizer.h"
 
@@ -23,16 +24,27 @@ class GlScenePass {
   void Sweep(long long frame) {
     text_.Sweep(frame);
     batches_.Sweep(frame);
+    stills_.Sweep(frame);
   }
 
  private:
-  void BeginCamera(GlContext& gl, const CameraPlan& cam);
+  // Lists of opaque draws a camera keeps merged batches for.
+  enum DrawList { kAllDraws = 0, kStillDraws = 1, kMovingDraws = 2 };
+  // Triangles of a camera's still picture sent before waiting for them to be drawn.
+  static constexpr int kStillTrianglesAtOnce = 2048;
+
+  static SceneUniforms UniformsFor(const CameraPlan& cam);
+  void BeginCamera(GlContext& gl, const SceneUniforms& u);
+  // WAIT_EVERY above 0: waits for the draws sent each time that many triangles have gone.
+  void DrawOpaque(GlContext& gl, const CameraPlan& cam, DrawList list, const std::vector<MeshDraw>& draws,
+                  const std::vector<DrawRun>& runs, int waitEvery = 0);
   void DrawSky(GlContext& gl, const CameraPlan& cam);
   void UseMaterial(GlContext& gl, const Material& m, bool forceNoCull = false);
   void SetModel(const Matrix4& model);
   void SetIdentityModel();
   void DrawMesh(GlContext& gl, const MeshDraw& d);
-  void DrawMerged(GlContext& gl, const CameraPlan& cam, const DrawRun& run);
+  void DrawMerged(GlContext& gl, const CameraPlan& cam, DrawList list, const std::vector<MeshDraw>& draws,
+                  const DrawRun& run);
   void DrawSkidMarks(GlContext& gl, SkidMarks& marks);
   void DrawParticles(GlContext& gl, const CameraPlan& cam, const ParticleSystem& ps);
   void DrawText(GlContext& gl, const CameraPlan& cam, const TextMesh& tm);
@@ -51,6 +63,10 @@ class GlScenePass {
   } su_;
   GlStream stream_;
   GlMergedBatches batches_;
+  GlStillLayers stills_;
+  // Scratch for a camera that keeps its still draws in a picture.
+  std::vector<MeshDraw> still_, moving_;
+  std::vector<DrawRun> stillRuns_, movingRuns_;
   TextRasterizer text_;
   Material textMaterial_;
   const Material* material_ = nullptr;  // last material set this camera

@@ -135,15 +135,7 @@ void PlanCamera(Camera* cam, CameraPlan& p, RenderStats& stats, long long frame)
     if (a.mergeable != b.mergeable) return a.mergeable;
     return a.distance < b.distance;
   });
-  for (int i = 0; i < static_cast<int>(p.opaque.size());) {
-    const MeshDraw& d = p.opaque[i];
-    int j = i + 1;
-    if (d.mergeable) {
-      while (j < static_cast<int>(p.opaque.size()) && p.opaque[j].mergeable && p.opaque[j].material == d.material) ++j;
-    }
-    p.opaqueRuns.push_back({i, j - i, j - i > 1});
-    i = j;
-  }
+  MakeOpaqueRuns(p.opaque, p.opaqueRuns);
   std::stable_sort(p.transparent.begin(), p.transparent.end(), [](const TransparentDraw& a, const TransparentDraw& b) {
     if (a.order != b.order) return a.order < b.order;
     return a.distance > b.distance;
@@ -158,6 +150,19 @@ void PlanCamera(Camera* cam, CameraPlan& p, RenderStats& stats, long long frame)
 }
 
 }  // namespace
+
+void MakeOpaqueRuns(const std::vector<MeshDraw>& draws, std::vector<DrawRun>& runs) {
+  runs.clear();
+  for (int i = 0; i < static_cast<int>(draws.size());) {
+    const MeshDraw& d = draws[i];
+    int j = i + 1;
+    if (d.mergeable) {
+      while (j < static_cast<int>(draws.size()) && draws[j].mergeable && draws[j].material == d.material) ++j;
+    }
+    runs.push_back({i, j - i, j - i > 1});
+    i = j;
+  }
+}
 
 const Material& DefaultMaterial() {
   static const Material m;

@@ -105,6 +105,9 @@ struct FramePlan {
 // Plans the frame for the current scene and UI draw list; the mesh renderers in view are
 // marked visible in FRAME (a Time::frameCount()). PLAN is reused between frames.
 void PlanFrame(FramePlan& plan, long long frame);
+// Runs of DRAWS (sorted as CameraPlan::opaque is): the mergeable draws of one material
+// that follow each other make one merged run, every other draw a run of its own.
+void MakeOpaqueRuns(const std::vector<MeshDraw>& draws, std::vector<DrawRun>& runs);
 // Splits QUADS into runs that share at most kUiTextureSlots textures.
 void PlanUi(const std::vector<UiQuad>& quads, std::vector<UiRun>& runs);
 // Draw calls a planned camera costs (effects included), as the GL renderer issues them.

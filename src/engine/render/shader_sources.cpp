@@ -268,6 +268,26 @@ void main() {
 }
 )";
 
+// A kept picture and its depth copied pixel for pixel into the bound target (the still
+// part of a camera's view), so the draws that follow are depth-tested against it.
+constexpr const char* kStillVertex = R"(
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kStillFragment = R"(
+uniform sampler2D uColor;
+uniform highp sampler2D uDepth;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  fragColor = texelFetch(uColor, p, 0);
+  gl_FragDepth = texelFetch(uDepth, p, 0).r;
+}
+)";
+
 }  // namespace
 
 const ShaderBody& MeshShader() {
@@ -286,6 +306,12 @@ const ShaderBody& PostShader() {
   static const ShaderBody b{"post", kPostVertex, kPostFragment};
   return b;
 }
-std::vector<const ShaderBody*> AllShaders() { return {&MeshShader(), &SkyShader(), &UiShader(), &PostShader()}; }
+const ShaderBody& StillShader() {
+  static const ShaderBody b{"still", kStillVertex, kStillFragment};
+  return b;
+}
+std::vector<const ShaderBody*> AllShaders() {
+  return {&MeshShader(), &SkyShader(), &UiShader(), &PostShader(), &StillShader()};
+}
 
 }  // namespace dm::detail

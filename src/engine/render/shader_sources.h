@@ -24,6 +24,7 @@ const ShaderBody& MeshShader();
 const ShaderBody& SkyShader();
 const ShaderBody& UiShader();
 const ShaderBody& PostShader();
+const ShaderBody& StillShader();
 std::vector<const ShaderBody*> AllShaders();
 
 }  // namespace dm::detail
