@@ -96,18 +96,28 @@ bool MeshRayGrid::MayHit(const btVector3& a, const btVector3& b) const {
   const float loz = std::min(a.z(), b.z()) - kSlack, hiz = std::max(a.z(), b.z()) + kSlack;
   const Cells cells = CellsUnder(lox, hix, loz, hiz, a.y(), b.y(), kMaxCellsPerRay);
   if (cells.kind != Cells::Kind::Some) return cells.kind == Cells::Kind::TooMany;
+  // A cell whose heights the whole segment passes above or below is passed by before any
+  // clipping; the room covers the rounding of the heights worked out along the segment below.
+  const float room = kSlack + 1e-4f + 1e-6f * (std::fabs(a.y()) + std::fabs(d.y()));
+  const float segmentLow = std::min(a.y(), b.y()) - room, segmentHigh = std::max(a.y(), b.y()) + room;
   for (int j = cells.ja; j <= cells.jb; ++j) {
+    // The part of the segment over this row of cells, and below over each cell of it (grown
+    // by the slack on every side; the edge cells reach out without end, so nothing just off
+    // the mesh's edge is missed).
+    const float cz0 = j == 0 ? -BT_LARGE_FLOAT : z0_ + j * cell_ - kSlack;
+    const float cz1 = j == nz_ - 1 ? BT_LARGE_FLOAT : z0_ + (j + 1) * cell_ + kSlack;
+    float r0 = 0, r1 = 1;
+    if (!ClipAxis(a.z(), d.z(), cz0, cz1, r0, r1)) continue;
     for (int i = cells.ia; i <= cells.ib; ++i) {
       const Heights& h = heights_[static_cast<size_t>(j) * nx_ + i];
-      if (h.low > h.high) continue;
-      // The part of the segment over this cell (grown by the slack on every side; the edge
-      // cells reach out without end, so nothing just off the mesh's edge is missed).
+      if (h.low > h.high || h.low > segmentHigh || h.high < segmentLow) continue;
       const float cx0 = i == 0 ? -BT_LARGE_FLOAT : x0_ + i * cell_ - kSlack;
       const float cx1 = i == nx_ - 1 ? BT_LARGE_FLOAT : x0_ + (i + 1) * cell_ + kSlack;
-      const float cz0 = j == 0 ? -BT_LARGE_FLOAT : z0_ + j * cell_ - kSlack;
-      const float cz1 = j == nz_ - 1 ? BT_LARGE_FLOAT : z0_ + (j + 1) * cell_ + kSlack;
       float t0 = 0, t1 = 1;
-      if (!ClipAxis(a.x(), d.x(), cx0, cx1, t0, t1) || !ClipAxis(a.z(), d.z(), cz0, cz1, t0, t1)) continue;
+      if (!ClipAxis(a.x(), d.x(), cx0, cx1, t0, t1)) continue;
+      t0 = std::max(t0, r0);
+      t1 = std::min(t1, r1);
+      if (t0 > t1) continue;
       const float y0 = a.y() + d.y() * t0, y1 = a.y() + d.y() * t1;
       if (std::max(y0, y1) >= h.low - kSlack && std::min(y0, y1) <= h.high + kSlack) return true;
     }
