@@ -102,24 +102,25 @@ bool RayNeighbourhood::Raycast(const Vector3& origin, const Vector3& direction, 
 }
 
 void RayNeighbourhood::Mark(const std::function<bool(Transform*)>& pick) {
-  marked_.assign(leaves_.size(), 0);
-  for (size_t k = 0; k < leaves_.size(); ++k) {
-    const ObjectTag* tag = TagOf(leaves_[k]);
+  marked_.clear();
+  for (const btDbvtNode* leaf : leaves_) {
+    const ObjectTag* tag = TagOf(leaf);
     if (!ClosestRay::Tests(tag, ~0u)) continue;
     Transform* t = TransformOf(tag);
-    marked_[k] = t && pick(t);
+    if (t && pick(t)) marked_.push_back(leaf);
   }
 }
 
 bool RayNeighbourhood::MayHitMarked(const Vector3& origin, const Vector3& direction, float maxDistance,
                                     int layerMask) const {
   if (!Inside(origin, direction, maxDistance)) return true;
+  if (marked_.empty()) return false;
   btVector3 from, to;
   float dist = 0;
   RaySegment(origin, direction, maxDistance, from, to, dist);
   const ClosestRay ray(from, to, static_cast<unsigned>(layerMask));
-  for (size_t k = 0; k < leaves_.size() && k < marked_.size(); ++k) {
-    if (marked_[k] && ClosestRay::Tests(TagOf(leaves_[k]), ray.mask) && Crosses(ray, leaves_[k])) return true;
+  for (const btDbvtNode* leaf : marked_) {
+    if (ClosestRay::Tests(TagOf(leaf), ray.mask) && Crosses(ray, leaf)) return true;
   }
   return false;
 }

@@ -50,7 +50,7 @@ class RayNeighbourhood {
   Vector3 lo_{0}, hi_{0};
   bool walked_ = false;
   std::vector<const btDbvtNode*> leaves_;
-  std::vector<char> marked_;  // by leaf
+  std::vector<const btDbvtNode*> marked_;  // the leaves marked, in the walk's order
 };
 
 }  // namespace dm
