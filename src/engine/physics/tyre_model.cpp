@@ -41,6 +41,9 @@ float TyreModel::ApplyBrake(float omega, float torque, float inertia, float h) {
 TyreModel::Result TyreModel::Solve(const Wheel& w, const Contact& c, float& omega, float dt) {
   const WheelFrictionCurve& fwd = *w.forward;
   const WheelFrictionCurve& side = *w.sideways;
+  // The spin in a local: written through the reference, each sub-step would read the
+  // wheel's values again from memory the write might have changed.
+  float spin = omega;
   const float vAbs = std::max(std::fabs(c.vx), kMinSpeed);
   // atan2 of a positive x is the arctangent of |y|/x with y's sign; so written it skips
   // atan2's sorting of zeros, infinities and quadrants (the same bits: tested).
@@ -66,7 +69,7 @@ TyreModel::Result TyreModel::Solve(const Wheel& w, const Contact& c, float& omeg
   // The body's velocity is held over the sub-steps; only the spin moves.
   float fxSum = 0, fySum = 0;
   for (int k = 0; k < kSubsteps; ++k) {
-    float slipV = c.vx - omega * r;
+    float slipV = c.vx - spin * r;
     float sx = slipV * perSlipSpeed;
     float s = std::sqrt(sx * sx + sy * sy);
     float fx = 0, fy = 0;
@@ -77,8 +80,8 @@ TyreModel::Result TyreModel::Solve(const Wheel& w, const Contact& c, float& omeg
     }
     float limit = std::fabs(slipV) * limitPerSlipSpeed;
     fx = std::clamp(fx, -limit, limit);
-    omega += h * (w.motorTorque - fx * r - w.dampingRate * omega) * invI;
-    if (braked) omega = BrakeSpin(omega, brakeStep);
+    spin += h * (w.motorTorque - fx * r - w.dampingRate * spin) * invI;
+    if (braked) spin = BrakeSpin(spin, brakeStep);
     fxSum += fx;
     fySum += fy;
   }
@@ -86,7 +89,8 @@ TyreModel::Result TyreModel::Solve(const Wheel& w, const Contact& c, float& omeg
   out.fx = fxSum / kSubsteps;
   float limitY = std::fabs(c.vy) * c.massShare / dt;
   out.fy = std::clamp(fySum / kSubsteps, -limitY, limitY);
-  out.forwardSlip = (c.vx - omega * r) / vAbs;
+  omega = spin;
+  out.forwardSlip = (c.vx - spin * r) / vAbs;
   out.sidewaysSlip = alpha;
   return out;
 }
