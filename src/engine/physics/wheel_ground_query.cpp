@@ -52,6 +52,15 @@ struct CollectTriangles : btNodeOverlapCallback {
   std::vector<Triangle>& out;
 };
 
+// Bullet's setMin and setMax per component (b < a ? b : a, NaN handling included), in a
+// form the compiler makes without branches.
+btVector3 Least(const btVector3& a, const btVector3& b) {
+  return btVector3(b.x() < a.x() ? b.x() : a.x(), b.y() < a.y() ? b.y() : a.y(), b.z() < a.z() ? b.z() : a.z());
+}
+btVector3 Most(const btVector3& a, const btVector3& b) {
+  return btVector3(b.x() > a.x() ? b.x() : a.x(), b.y() > a.y() ? b.y() : a.y(), b.z() > a.z() ? b.z() : a.z());
+}
+
 bool Inside(const btVector3& lo, const btVector3& hi, const btVector3& outerLo, const btVector3& outerHi) {
   return lo.x() >= outerLo.x() && lo.y() >= outerLo.y() && lo.z() >= outerLo.z() && hi.x() <= outerHi.x() &&
          hi.y() <= outerHi.y() && hi.z() <= outerHi.z();
@@ -92,12 +101,10 @@ void WheelGroundQuery::FramedRays::Fill(const std::vector<Ray>& in, const btTran
     End& e = rays[i];
     e.from = toLocal ? *toLocal * ToBt(in[i].from) : ToBt(in[i].from);
     e.to = toLocal ? *toLocal * ToBt(in[i].to) : ToBt(in[i].to);
-    e.lo = e.from;
-    e.hi = e.from;
-    e.lo.setMin(e.to);
-    e.hi.setMax(e.to);
-    lo.setMin(e.lo);
-    hi.setMax(e.hi);
+    e.lo = Least(e.from, e.to);
+    e.hi = Most(e.from, e.to);
+    lo = Least(lo, e.lo);
+    hi = Most(hi, e.hi);
   }
 }
 
