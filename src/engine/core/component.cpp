@@ -7,7 +7,6 @@
 
 namespace dm {
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
 
 const std::string& Component::name() const {
   static const std::string kNone;

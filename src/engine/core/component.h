@@ -51,7 +51,8 @@ class Component : public Object {
   virtual void OnCollisionEnter(const Collision&) {}
 
   GameObject* gameObject() const { return owner_; }
-  Transform* transform() const;
+  // Inline and without the object's layout: components ask for it many times a step.
+  Transform* transform() const { return transform_; }
   const std::string& name() const;
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -93,6 +94,7 @@ class Component : public Object {
   friend class Engine;
 
   GameObject* owner_ = nullptr;
+  Transform* transform_ = nullptr;  // the owner's, which lives as long as the owner
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -26,6 +26,7 @@ void GameObject::SetLayerRecursively(int layer) {
 void GameObject::Attach(std::unique_ptr<Component> c, unsigned flags, Cloner cloner, const void* typeKey) {
   Component* raw = c.get();
   raw->owner_ = this;
+  raw->transform_ = &transform_;
   raw->typeKey_ = typeKey;
   raw->notices_ = static_cast<std::uint8_t>(flags & kPhysicsNotices);
   notices_ |= raw->notices_;
