@@ -77,6 +77,15 @@ struct PackWatch {
   double sideBySide = 0;
 };
 
+// True when the transform and every parent have a scale of exactly one, so its world matrix
+// only turns and moves.
+bool KeepsDistances(const Transform* t) {
+  for (; t; t = t->parent()) {
+    if (t->localScale() != Vector3(1)) return false;
+  }
+  return true;
+}
+
 void ObservePack(PackWatch& pack, std::map<std::int64_t, Watch>& watches, float dt) {
   std::vector<const Statistics*> running;
   for (auto& [id, w] : watches) {
@@ -95,11 +104,24 @@ void ObservePack(PackWatch& pack, std::map<std::int64_t, Watch>& watches, float 
       w.heldRank = w.pendingRank;
     }
   }
+  // Positions once per truck, and a truck's inverse matrix only when another is near it: a
+  // truck with no stretching anywhere up its parents keeps distances, so one farther than the
+  // alongside box's diagonal (with room for rounding) cannot be in it.
+  std::vector<Vector3> at;
+  std::vector<bool> rigid;
+  at.reserve(running.size());
+  rigid.reserve(running.size());
   for (const Statistics* s : running) {
-    const Transform* self = s->transform();
-    for (const Statistics* other : running) {
-      if (other == s) continue;
-      const Vector3 local = self->InverseTransformPoint(other->transform()->position());
+    at.push_back(s->transform()->position());
+    rigid.push_back(KeepsDistances(s->transform()));
+  }
+  constexpr float kFar2 = 1.05f * (kAlongsideAhead * kAlongsideAhead + kAlongsideSide * kAlongsideSide);
+  for (size_t i = 0; i < running.size(); ++i) {
+    const Transform* self = running[i]->transform();
+    for (size_t j = 0; j < running.size(); ++j) {
+      if (j == i) continue;
+      if (rigid[i] && glm::dot(at[j] - at[i], at[j] - at[i]) > kFar2) continue;
+      const Vector3 local = self->InverseTransformPoint(at[j]);
       if (std::fabs(local.z) < kAlongsideAhead && std::fabs(local.x) < kAlongsideSide) {
         pack.sideBySide += dt;
         break;
