@@ -58,6 +58,19 @@ bool MeshBox(const std::vector<btVector3>& vertices, const std::vector<int>& ind
 
 }  // namespace
 
+btIndexedMesh IndexedPart(const std::vector<btVector3>& vertices, const std::vector<int>& indices) {
+  btIndexedMesh part;
+  part.m_numTriangles = static_cast<int>(indices.size() / 3);
+  part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices.data());
+  part.m_triangleIndexStride = 3 * sizeof(int);
+  part.m_numVertices = static_cast<int>(vertices.size());
+  part.m_vertexBase = reinterpret_cast<const unsigned char*>(vertices.data());
+  part.m_vertexStride = sizeof(btVector3);
+  part.m_indexType = PHY_INTEGER;
+  part.m_vertexType = PHY_FLOAT;
+  return part;
+}
+
 std::unique_ptr<ShapeHolder> BuildShape(const ShapeDesc& desc, const Vector3& scale, bool moving,
                                         const std::string& objectName) {
   auto h = std::make_unique<ShapeHolder>();
@@ -113,15 +126,7 @@ std::unique_ptr<ShapeHolder> BuildShape(const ShapeDesc& desc, const Vector3& sc
         h->volume = e.x() * e.y() * e.z();
         h->shape = std::move(shape);
       } else {
-        btIndexedMesh part;
-        part.m_numTriangles = static_cast<int>(h->indices.size() / 3);
-        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(h->indices.data());
-        part.m_triangleIndexStride = 3 * sizeof(int);
-        part.m_numVertices = static_cast<int>(h->vertices.size());
-        part.m_vertexBase = reinterpret_cast<const unsigned char*>(h->vertices.data());
-        part.m_vertexStride = sizeof(btVector3);
-        part.m_indexType = PHY_INTEGER;
-        part.m_vertexType = PHY_FLOAT;
+        const btIndexedMesh part = IndexedPart(h->vertices, h->indices);
         h->meshInterface = std::make_unique<btTriangleIndexVertexArray>();
         h->meshInterface->addIndexedMesh(part, PHY_INTEGER);
         btVector3 lo, hi;

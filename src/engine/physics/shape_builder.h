@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_state.h"
 
@@ -15,6 +17,10 @@ namespace dm {
 // Null (with a warning naming OBJECTNAME) when the description cannot make a shape.
 std::unique_ptr<ShapeHolder> BuildShape(const ShapeDesc& desc, const Vector3& scale, bool moving,
                                         const std::string& objectName);
+
+// Bullet's view of VERTICES and INDICES (three per triangle) as one indexed part. It points
+// into the two arrays, so they must outlive whatever the part is handed to.
+btIndexedMesh IndexedPart(const std::vector<btVector3>& vertices, const std::vector<int>& indices);
 
 // Static triangle-mesh shapes by mesh and scale. A track's meshes outlive its scene, so a race
 // started again (or a second collider on the same mesh) takes the tree built the first time:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/physics/mesh_ray_grid.h"
+#include "engine/physics/shape_builder.h"
 #include "engine/physics/trigger_overlaps.h"
 
 namespace dm::test {
@@ -41,15 +42,7 @@ struct Ground {
     // the air over the ground are paired with the mesh long before they come down on it.
     vertices.insert(vertices.end(), {{0, 0, 0}, {2, 0, 0}, {0, 40, 0}});
     indices.insert(indices.end(), {w + 4, w + 5, w + 6});
-    btIndexedMesh part;
-    part.m_numTriangles = static_cast<int>(indices.size() / 3);
-    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices.data());
-    part.m_triangleIndexStride = 3 * sizeof(int);
-    part.m_numVertices = static_cast<int>(vertices.size());
-    part.m_vertexBase = reinterpret_cast<const unsigned char*>(vertices.data());
-    part.m_vertexStride = sizeof(btVector3);
-    part.m_indexType = PHY_INTEGER;
-    part.m_vertexType = PHY_FLOAT;
+    const btIndexedMesh part = IndexedPart(vertices, indices);
     arrays.addIndexedMesh(part, PHY_INTEGER);
   }
   std::vector<btVector3> vertices;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/physics/mesh_ray_grid.h"
+#include "engine/physics/shape_builder.h"
 #include "engine/physics/ray_shapes.h"
+#include "engine/physics/shape_builder.h"
 
 namespace dm::test {
 namespace {
@@ -41,14 +43,7 @@ class MeshRayGrid : public ::testing::Test {
     vertices.insert(vertices.end(), {{80, 0, 95}, {95, 0, 80}, {80, 3, 95}, {95, 3, 80}});
     indices.insert(indices.end(), {w, w + 1, w + 2, w + 1, w + 3, w + 2});
 
-    part.m_numTriangles = static_cast<int>(indices.size() / 3);
-    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices.data());
-    part.m_triangleIndexStride = 3 * sizeof(int);
-    part.m_numVertices = static_cast<int>(vertices.size());
-    part.m_vertexBase = reinterpret_cast<const unsigned char*>(vertices.data());
-    part.m_vertexStride = sizeof(btVector3);
-    part.m_indexType = PHY_INTEGER;
-    part.m_vertexType = PHY_FLOAT;
+    part = dm::IndexedPart(vertices, indices);
     arrays.addIndexedMesh(part, PHY_INTEGER);
     withGrid = std::make_unique<btBvhTriangleMeshShape>(&arrays, true);
     without = std::make_unique<btBvhTriangleMeshShape>(&arrays, true);

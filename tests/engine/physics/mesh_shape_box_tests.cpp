@@ -19,15 +19,7 @@ bool SameBits(const btVector3& a, const btVector3& b) { return std::memcmp(&a, &
 // Bullet's shape on the same arrays, left to find its box itself.
 struct BulletsOwn {
   explicit BulletsOwn(const ShapeHolder& h) : vertices(h.vertices), indices(h.indices) {
-    btIndexedMesh part;
-    part.m_numTriangles = static_cast<int>(indices.size() / 3);
-    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices.data());
-    part.m_triangleIndexStride = 3 * sizeof(int);
-    part.m_numVertices = static_cast<int>(vertices.size());
-    part.m_vertexBase = reinterpret_cast<const unsigned char*>(vertices.data());
-    part.m_vertexStride = sizeof(btVector3);
-    part.m_indexType = PHY_INTEGER;
-    part.m_vertexType = PHY_FLOAT;
+    const btIndexedMesh part = IndexedPart(vertices, indices);
     arrays.addIndexedMesh(part, PHY_INTEGER);
     shape = std::make_unique<btBvhTriangleMeshShape>(&arrays, true);
   }
